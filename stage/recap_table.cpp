@@ -1,0 +1,63 @@
+#include "stage/recap_table.h"
+
+#include <QGraphicsProxyWidget>
+#include <memory>
+
+#include "motion/error.h"
+#include "stage/recap_model.h"
+#include "stage/recap_table_view.h"
+#include "stage/show_scene.h"
+
+namespace pelora {
+
+RecapTable::RecapTable(ShowScene& scene, RecapModel& grid, ErrorHandler onError) {
+    GridSlot& slot = scene.StringGrid1();
+    auto view = std::make_unique<RecapTableView>(grid);
+    view_ = view.get();
+    delegate_ = new RecapCellDelegate(scene, grid, std::move(onError), view_);
+    view_->setItemDelegate(delegate_);
+
+    // A child of the slot, at its origin: it moves with the slot and the panel without being told.
+    proxy_ = new QGraphicsProxyWidget(&slot);
+    proxy_->setWidget(view.release());
+    proxy_->setPos(0.0, 0.0);
+    proxy_->resize(slot.width(), slot.height());
+    slot.setResizeHandler([proxy = proxy_](float width, float height) {
+        if (proxy != nullptr) {
+            proxy->resize(width, height);
+        }
+    });
+    // The table paints the slot's whole box itself.
+    slot.setFlag(QGraphicsItem::ItemHasNoContents);
+}
+
+// The model may go before the scene that holds the view: the view lets go of it first.
+RecapTable::~RecapTable() {
+    if (RecapTableView* view = view_.data(); view != nullptr) {
+        view->setModel(nullptr);
+    }
+}
+
+RecapTableView& RecapTable::view() {
+    RecapTableView* view = view_.data();
+    if (view == nullptr) {
+        throw ShowError("Le tableau récapitulatif n'existe plus");
+    }
+    return *view;
+}
+
+QGraphicsProxyWidget& RecapTable::proxy() {
+    QGraphicsProxyWidget* proxy = proxy_.data();
+    if (proxy == nullptr) {
+        throw ShowError("Le tableau récapitulatif n'existe plus");
+    }
+    return *proxy;
+}
+
+void RecapTable::setPaintObserver(RecapCellDelegate::PaintObserver observer) {
+    if (RecapCellDelegate* delegate = delegate_.data(); delegate != nullptr) {
+        delegate->setPaintObserver(std::move(observer));
+    }
+}
+
+}  // namespace pelora
