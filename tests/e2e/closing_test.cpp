@@ -1,10 +1,14 @@
 // Closing the window through the window manager ends the program at once and cleanly, whether a
-// ball is in the air or the show is pausing between two balls.
+// ball is in the air, the show is pausing between two balls, the board or the recap panel is
+// sliding, or the rest countdown is running.
+#include <functional>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
 
 #include "e2e/display_fixture.h"
 #include "e2e/landing_watch.h"
+#include "e2e/show_layout.h"
 
 namespace pelora::e2e {
 namespace {
@@ -30,6 +34,27 @@ constexpr auto stillPause = std::chrono::milliseconds(3800);
 constexpr auto secondFlight = std::chrono::milliseconds(5800);
 constexpr auto motionGap = std::chrono::milliseconds(100);
 
+// How the test asks the window to close.
+void askToClose(const ShowProgram& show, Way way) {
+    if (way == Way::CloseKey) {
+        show.pressCloseKey();
+    } else {
+        show.askWindowManagerToClose();
+    }
+}
+
+// Asks, then waits up to the limit: the program must be gone, ended normally with status 0.
+void expectPromptCleanExit(ShowProgram& show, Way way, const std::string& moment) {
+    const auto asked = Clock::now();
+    askToClose(show, way);
+    const bool ended = show.process().waitForExit(closeLimitMs);
+    const double latency = secondsBetween(asked, Clock::now());
+    ASSERT_TRUE(ended) << moment << ": still running " << closeLimitMs << " ms after the close";
+    EXPECT_TRUE(show.process().exitedNormally()) << moment;
+    EXPECT_EQ(show.process().exitCode(), 0) << moment;
+    std::cout << moment << ": closed in " << latency * 1000 << " ms\n";
+}
+
 // Whether anything on the window changes between two snapshots a moment apart.
 bool somethingMoves(const ShowProgram& show) {
     const QImage before = show.snap().client;
@@ -50,11 +75,7 @@ TEST_P(ClosingE2E, EndsTheProgramWithinASecondWithStatusZero) {
     ASSERT_EQ(somethingMoves(*show), inFlight) << "not at the intended moment of the show";
 
     const auto asked = Clock::now();
-    if (GetParam().way == Way::CloseKey) {
-        show->pressCloseKey();
-    } else {
-        show->askWindowManagerToClose();
-    }
+    askToClose(*show, GetParam().way);
     const bool ended = show->process().waitForExit(closeLimitMs);
     const double latency = secondsBetween(asked, Clock::now());
     RecordProperty("close_latency_ms", std::to_string(static_cast<int>(latency * 1000)));
@@ -72,6 +93,80 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(instance.param.moment == Moment::InFlight ? "InFlight" : "InPause") +
                (instance.param.way == Way::CloseKey ? "ByCloseKey" : "ByCloseRequest");
     });
+
+// The rest comes only after a whole draw, about a minute and a half: two shows run side by side,
+// each on its own display, one closed while the board slides out, the other once the recap is in
+// and the countdown runs.
+class ClosingAtRestE2E : public DisplayTest {};
+
+constexpr auto wholeDrawAndSlides = std::chrono::seconds(130);
+constexpr auto watchPeriod = std::chrono::milliseconds(150);
+// The countdown's footer text changes once a second.
+constexpr auto countdownStep = std::chrono::milliseconds(1100);
+
+// The footer changes (the countdown) while nothing above it does.
+bool onlyTheCountdownMoves(const ShowProgram& show) {
+    const QImage before = show.snap().client;
+    std::this_thread::sleep_for(countdownStep);
+    const QImage after = show.snap().client;
+    const QRect above(0, 0, box::client.width(), box::footer.top());
+    return before.copy(above) == after.copy(above) &&
+           before.copy(box::statusLabel) != after.copy(box::statusLabel);
+}
+
+struct RestClosing {
+    std::string moment;
+    ShowProgram* show;
+    std::function<bool(const QImage&)> reached;
+    std::function<bool(const ShowProgram&)> confirmed;
+    Way way;
+    bool done = false;
+};
+
+TEST_F(ClosingAtRestE2E, EndsTheProgramInASlideAndInTheCountdown) {
+    std::unique_ptr<XSession> secondDisplay;
+    try {
+        secondDisplay = std::make_unique<XSession>();
+    } catch (const std::runtime_error& error) {
+        FAIL() << "no second test display: " << error.what();
+    }
+    const auto sliding = startShow();
+    ASSERT_NE(sliding, nullptr);
+    const auto resting = startShowOn(*secondDisplay);
+    ASSERT_NE(resting, nullptr);
+    sliding->activate();
+    resting->activate();
+    const QPointF slidingBoard = sliding->boardOrigin();
+
+    std::vector<RestClosing> closings{
+        {"in the slide", sliding.get(),
+         [slidingBoard](const QImage& client) {
+             return boardHasLeft(client, slidingBoard) && !nextButtonIsBlue(client);
+         },
+         somethingMoves, Way::CloseKey},
+        {"in the countdown", resting.get(), nextButtonIsBlue, onlyTheCountdownMoves,
+         Way::WindowManagerRequest},
+    };
+    const auto deadline = Clock::now() + wholeDrawAndSlides;
+    int left = static_cast<int>(closings.size());
+    while (left > 0 && Clock::now() < deadline) {
+        for (RestClosing& closing : closings) {
+            if (closing.done || !closing.reached(closing.show->snap().client)) {
+                continue;
+            }
+            closing.done = true;
+            --left;
+            ASSERT_TRUE(closing.confirmed(*closing.show))
+                << closing.moment << ": not at the intended moment of the show";
+            expectPromptCleanExit(*closing.show, closing.way, closing.moment);
+        }
+        std::this_thread::sleep_for(watchPeriod);
+    }
+    for (const RestClosing& closing : closings) {
+        EXPECT_TRUE(closing.done) << closing.moment << " never came within "
+                                  << std::chrono::seconds(wholeDrawAndSlides).count() << " s";
+    }
+}
 
 }  // namespace
 }  // namespace pelora::e2e
