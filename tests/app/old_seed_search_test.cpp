@@ -22,14 +22,6 @@ using testing::SimulatedPlatform;
 constexpr std::uint64_t clockReading = 0x00000A3C5F21B7E4ULL;
 constexpr unsigned searchThreads = 2;
 
-std::vector<std::int32_t> firstBalls(const DrawState& state, std::int32_t count) {
-    std::vector<std::int32_t> balls;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        balls.push_back(state.Tirage[i]);
-    }
-    return balls;
-}
-
 std::vector<std::int32_t> firstBalls(const LandingOrder& order, std::int32_t count) {
     return {order.begin(), order.begin() + count};
 }
@@ -45,11 +37,7 @@ LandingOrder firstDrawOfAFreshShow(bool systemPicks) {
     }
     HeadlessShow show;
     show.cycle.TirageAlea();
-    LandingOrder order{};
-    for (std::int32_t i = 1; i <= tileCount; ++i) {
-        order[static_cast<std::size_t>(i - 1)] = show.cycle.state.Tirage[i];
-    }
-    return order;
+    return show.drawnOrder();
 }
 
 TEST(SameClockReading, TwoFreshShowsDrawAlikeOnlyWithTheOldGenerator) {
@@ -75,7 +63,7 @@ TEST(OldSeedSearch, FindsTheSeedOfAnOldDrawFromItsFirstSevenBalls) {
     show.cycle.TirageAlea();
 
     // About 2^32 / (28 x 27 x ... x 22) = 0.72 other states give the same seven balls.
-    const std::vector<std::int32_t> seven = firstBalls(show.cycle.state, 7);
+    const std::vector<std::int32_t> seven = firstBalls(show.drawnOrder(), 7);
     const testing::OldSeedMatches matches =
         testing::searchOldGeneratorSeeds(testing::picksOfBalls(seven), searchThreads, 100);
     ASSERT_EQ(matches.seeds.size(), matches.count);
@@ -83,7 +71,7 @@ TEST(OldSeedSearch, FindsTheSeedOfAnOldDrawFromItsFirstSevenBalls) {
 
     // Every state found gives those seven; the eighth ball leaves the true one alone, and it
     // tells every ball still to come.
-    const std::vector<std::int32_t> eight = firstBalls(show.cycle.state, 8);
+    const std::vector<std::int32_t> eight = firstBalls(show.drawnOrder(), 8);
     std::vector<std::uint32_t> givingEight;
     for (std::uint32_t candidate : matches.seeds) {
         const LandingOrder predicted = testing::oldGeneratorDraw(candidate);
@@ -93,8 +81,7 @@ TEST(OldSeedSearch, FindsTheSeedOfAnOldDrawFromItsFirstSevenBalls) {
         }
     }
     EXPECT_EQ(givingEight, std::vector<std::uint32_t>{seed});
-    EXPECT_EQ(firstBalls(testing::oldGeneratorDraw(seed), tileCount),
-              firstBalls(show.cycle.state, tileCount));
+    EXPECT_EQ(testing::oldGeneratorDraw(seed), show.drawnOrder());
 }
 
 TEST(OldSeedSearch, NoSeedGivesTheTwelveBallsOfTodaysDraw) {
@@ -106,7 +93,7 @@ TEST(OldSeedSearch, NoSeedGivesTheTwelveBallsOfTodaysDraw) {
 
     // Each of the 2^32 states gives twelve given balls with probability 1 / (28 x 27 x ... x 17)
     // = 1 / 1.46e16: a state matches by chance in 3e-7 of the runs.
-    const std::vector<std::int32_t> twelve = firstBalls(show.cycle.state, ballsPerDraw);
+    const std::vector<std::int32_t> twelve = firstBalls(show.drawnOrder(), ballsPerDraw);
     const testing::OldSeedMatches matches =
         testing::searchOldGeneratorSeeds(testing::picksOfBalls(twelve), searchThreads, 10);
     EXPECT_EQ(matches.count, 0U) << "state " << (matches.seeds.empty() ? 0 : matches.seeds[0]);

@@ -1,7 +1,9 @@
 // The draw's picks as the program itself wires them: the application object installs its own
-// platform, and a draw prepared on it must be one that no clock-seeded generator can make. The
-// other randomness tests hand the system's generator to the draw themselves, so they would all
-// still pass if the program's platform drew from a clock-seeded source; these would not.
+// platform, and a draw prepared on it is looked for among everything the clock-seeded generator
+// the show once drew from can give (all 2^32 of its states). The other randomness tests hand the
+// system's generator to the draw themselves, so they would still pass if the program's platform
+// went back to that generator; this one would not. It proves no more than that: a weak source of
+// another kind would pass it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,19 +18,11 @@ namespace {
 
 constexpr unsigned searchThreads = 2;
 
-std::vector<std::int32_t> ballsOf(const DrawState& state, std::int32_t count) {
-    std::vector<std::int32_t> balls;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        balls.push_back(state.Tirage[i]);
-    }
-    return balls;
-}
-
 // The draw a show prepares on whatever platform the program installed.
-std::vector<std::int32_t> drawOnTheProgramsPlatform() {
+LandingOrder drawOnTheProgramsPlatform() {
     testing::HeadlessShow show;
     show.cycle.TirageAlea();
-    return ballsOf(show.cycle.state, tileCount);
+    return show.drawnOrder();
 }
 
 class ProgramPicks : public ::testing::Test {
@@ -52,7 +46,7 @@ TApplication* ProgramPicks::application_ = nullptr;
 // A 32-bit state gives twelve given balls with probability 1 / (28 x 27 x ... x 17): among 2^32
 // states one matches by chance in 3e-7 of the runs. A clock-seeded source is found at once.
 TEST_F(ProgramPicks, NoStateOfTheClockSeededGeneratorGivesTheProgramsDraw) {
-    const std::vector<std::int32_t> draw = drawOnTheProgramsPlatform();
+    const LandingOrder draw = drawOnTheProgramsPlatform();
     const std::vector<std::int32_t> twelve(draw.begin(), draw.begin() + ballsPerDraw);
     const testing::OldSeedMatches matches =
         testing::searchOldGeneratorSeeds(testing::picksOfBalls(twelve), searchThreads, 10);

@@ -40,6 +40,14 @@ void HeadlessShow::start() {
     layoutPass();
 }
 
+LandingOrder HeadlessShow::drawnOrder() const {
+    LandingOrder order{};
+    for (std::int32_t i = 1; i <= tileCount; ++i) {
+        order[static_cast<std::size_t>(i - 1)] = cycle.state.Tirage[i];
+    }
+    return order;
+}
+
 void HeadlessShow::layoutPass() {
     const BoardPlace place = aimRestSlides(
         outerWidth, outerHeight, boardBox.width, boardBox.height,

@@ -10,6 +10,7 @@
 #include "assets/facts/show_facts.h"
 #include "draw/cycle_handlers.h"
 #include "draw/draw_cycle.h"
+#include "draw/draw_order.h"
 #include "motion/float_animation.h"
 #include "motion/timer.h"
 #include "support/fake_button.h"
@@ -36,6 +37,9 @@ public:
 
     TFloatAnimation& FloatAnimation(std::int32_t n);
     TFloatAnimation& spin(std::int32_t tile);
+
+    // The order of the draw last prepared (Tirage[1..28]): its balls first, in landing order.
+    LandingOrder drawnOrder() const;
 
     RecordingStage stage;
     TTimer entredeux;
