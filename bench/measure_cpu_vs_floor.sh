@@ -9,6 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${1:-$here/../build/release}
+cmake --build "$build" --target benchmarks >/dev/null   # not built by default
 dpi=${2:-96}
 runs=${3:-5}
 programs=("$build/app/pelora" "${@:4}")

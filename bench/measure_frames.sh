@@ -8,6 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${1:-$here/../build/release}
+cmake --build "$build" --target benchmarks >/dev/null   # not built by default
 repetitions=${2:-5}
 bench="$build/bench/show_bench"
 

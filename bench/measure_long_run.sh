@@ -11,6 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${1:-$here/../build/release}
+cmake --build "$build" --target benchmarks >/dev/null   # not built by default
 minutes=${2:-120}
 out=${3:-$(mktemp -d /tmp/pelora-long-run.XXXX)}
 program="$build/app/pelora"

@@ -5,6 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${1:-$here/../build/release}
+cmake --build "$build" --target benchmarks >/dev/null   # not built by default
 runs=${2:-40}
 probe="$build/bench/startup_probe"
 

@@ -6,6 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${1:-$here/../build/release}
+cmake --build "$build" --target benchmarks >/dev/null   # not built by default
 runs=${2:-1}
 source "$here/x_session.sh"
 x_session_start

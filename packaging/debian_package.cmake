@@ -58,8 +58,6 @@ set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_SOURCE_DIR}/package_config.cmake"
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_SOURCE_DIR}/package_tree_modes.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_SOURCE_DIR}/package_member_modes.cmake")
 set(CPACK_PELORA_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # A source package is not made here; keep build folders and history out of one made by hand.
 set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git/")

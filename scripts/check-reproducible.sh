@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Proves that one commit always gives the same Debian package: makes two clean clones of the
-# commit in two different folders, builds the package in each as a packager does (a plain
-# Release configure without the tests, then cpack) and compares the two .deb files byte for byte.
-# The second clone differs from the first in all that a build must not depend on: its path, its
-# files' times, the umask (077, as root and hardened machines often have) and the time zone. On a
-# difference it says what differs. lintian must find neither an error nor a warning in the package
-# built under umask 077: its folders and files keep the modes Debian expects.
-#   scripts/check-reproducible.sh [<repository> [<commit>]]   (default: this checkout's HEAD)
+# Proves that one commit always gives the same Debian package: builds the package of the commit
+# twice, in two different folders, and compares the two .deb files byte for byte. The second build
+# is a clean clone that differs from the first in all that a build must not depend on: its path,
+# its files' times, the umask (077, as root and hardened machines often have) and the time zone.
+# On a difference it says what differs. lintian must find neither an error nor a warning in the
+# package built under umask 077: its folders and files keep the modes Debian expects.
+#   scripts/check-reproducible.sh [--against <build folder>] [<repository> [<commit>]]
+# By default both builds are clean clones of the commit (this checkout's HEAD unless named), built
+# as a packager does (a plain Release configure without the tests, then cpack). With --against,
+# the first package is made by cpack from that existing build folder (the tests' build, whose
+# program is already built) and the clean clone is configured with the same build type: one build
+# instead of two. That holds only when the folder was built from the commit itself, so when the
+# checkout has changes of its own, or another commit is named, both are clean clones again.
 # Exits 0 when the packages are identical, 1 when they differ or a build fails, 77 when the
-# repository is not a git checkout. Needs no network; takes two builds of the program.
+# repository is not a git checkout. Needs no network.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+against=
+if [[ ${1:-} == --against ]]; then
+    against=$(cd "$2" && pwd)
+    shift 2
+fi
 repository=${1:-$root}
 if ! commit=$(git -C "$repository" rev-parse --verify "${2:-HEAD}^{commit}" 2>/dev/null); then
     echo "check-reproducible: $repository is not a git checkout with ${2:-HEAD}: nothing to compare"
@@ -19,6 +29,21 @@ fi
 # The package takes its dates from the commit, never from a caller's SOURCE_DATE_EPOCH here.
 unset SOURCE_DATE_EPOCH
 epoch=$(git -C "$repository" log -1 --format=%ct "$commit")
+
+build_type=Release
+if [[ -n $against ]]; then
+    head=$(git -C "$repository" rev-parse HEAD)
+    changes=$(git -C "$repository" status --porcelain --untracked-files=no)
+    configured_from=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$against/CMakeCache.txt")
+    if [[ $head != "$commit" || -n $changes ||
+        $(cd "$configured_from" && pwd) != $(cd "$repository" && pwd) ]]; then
+        echo "check-reproducible: $against was not built from $commit alone (changes in the" \
+            "checkout, or another commit): building two clean clones instead"
+        against=
+    else
+        build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$against/CMakeCache.txt")
+    fi
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelora-reproducible.XXXXXX")
 # Kept when the packages differ, for a closer look.
@@ -37,7 +62,7 @@ build_package() {
     # Only what the package holds is built: the program, the icons and the compressed documents.
     if ! (
         umask "$mask" && export TZ=$zone &&
-            cmake -S "$clone" -B "$clone/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            cmake -S "$clone" -B "$clone/build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
                 -DBUILD_TESTING=OFF &&
             cmake --build "$clone/build" --parallel "$(nproc)" \
                 --target pelora pelora_icons pelora_documents &&
@@ -55,8 +80,27 @@ build_package() {
     echo "${packages[0]}"
 }
 
-echo "check-reproducible: building the package of $commit twice (dates from $epoch)"
-first=$(build_package "$work/one/pelora" 022 UTC "")
+# package_of_build_folder <folder>: prints the path of the package cpack makes from it.
+package_of_build_folder() {
+    local folder=$1 log=$work/against.log
+    if ! (umask 022 && cpack -G DEB --config "$folder/CPackConfig.cmake" -B "$work/against") \
+        >"$log" 2>&1; then
+        echo "FAIL: cpack failed in $folder:" >&2
+        tail -n 40 "$log" >&2
+        exit 1
+    fi
+    local packages=("$work"/against/pelora_*.deb)
+    echo "${packages[0]}"
+}
+
+if [[ -n $against ]]; then
+    echo "check-reproducible: the package of $against against a clean clone of $commit" \
+        "($build_type, dates from $epoch)"
+    first=$(package_of_build_folder "$against")
+else
+    echo "check-reproducible: building the package of $commit twice (dates from $epoch)"
+    first=$(build_package "$work/one/pelora" 022 UTC "")
+fi
 second=$(build_package "$work/second-build/checkout/pelora" 077 Pacific/Auckland "2001-02-03 04:05:06")
 
 failures=0

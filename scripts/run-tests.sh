@@ -5,4 +5,6 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh" tests
 cd "$root"
-ctest --preset release "$@"
+# As many tests at once as there are cores: most of them wait on a real window far more than they
+# compute, and those that keep the processors busy run alone (tests/CMakeLists.txt).
+ctest --preset release --parallel "$(nproc)" "$@"

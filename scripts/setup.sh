@@ -4,10 +4,14 @@
 #   setup.sh show    what building and running the show need; builds the program (build/show)
 #   setup.sh tests   that and the test tools; builds everything with the tests (build/release),
 #                    then the arm64 cross build (build/arm64), whose checks the tests run too
+#   setup.sh <show|tests> --packages-only   installs and builds nothing (CI's checks that need
+#                    no build run before the build)
 # Quick and harmless when everything is already there.
 set -euo pipefail
 
 mode=${1:-}
+packages_only=false
+[[ ${2:-} == --packages-only ]] && packages_only=true
 show_packages=(
     cmake ninja-build g++ pkg-config     # the build
     qt6-base-dev libgl-dev               # the window, painting, text, timers (Qt 6)
@@ -75,6 +79,8 @@ if ((${#missing[@]} > 0)); then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
 fi
+
+$packages_only && exit 0
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
