@@ -7,11 +7,31 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace pelora {
+
+// Readable failures: "give back 7 of :1.5 on route 0, ask route 0".
+void PrintTo(const IdleHoldCourse::Held& held, std::ostream* out) {
+    *out << held.cookie << " of " << held.owner << " on route " << held.route;
+}
+
+void PrintTo(const IdleHoldCourse::Steps& steps, std::ostream* out) {
+    if (steps.giveBack) {
+        *out << "give back ";
+        PrintTo(*steps.giveBack, out);
+    }
+    if (steps.ask) {
+        *out << (steps.giveBack ? ", " : "") << "ask route " << *steps.ask;
+    }
+    if (!steps.giveBack && !steps.ask) {
+        *out << "nothing";
+    }
+}
+
 namespace {
 
 using Steps = IdleHoldCourse::Steps;
