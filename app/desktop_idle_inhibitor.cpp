@@ -1,9 +1,12 @@
 #include "app/desktop_idle_inhibitor.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QPointer>
+#include <optional>
 
 namespace pelora {
 namespace {
@@ -18,6 +21,29 @@ QDBusMessage callOn(const QString& destination, const IdleRoute& route, const ch
     // A service that is not running is not started for this.
     message.setAutoStartService(false);
     return message;
+}
+
+// An error is the normal answer of a session without the service, or without it at that path.
+std::optional<IdleHoldCourse::Granted> grantIn(const QDBusPendingCallWatcher& call) {
+    const QDBusPendingReply<std::uint32_t> reply = call;
+    if (reply.isError()) {
+        return std::nullopt;
+    }
+    return IdleHoldCourse::Granted{reply.value(), reply.reply().service().toStdString()};
+}
+
+// The cookie goes to the owner that granted it, by its unique name: should the service's name
+// have passed to another owner, that one never hears of a cookie that is not its own, and the
+// former owner, if it is still on the bus, stops holding the screen lit.
+void letGo(const QDBusConnection& bus, const IdleHoldCourse::Held& held) {
+    const IdleRoute& way = idleRoutes.at(held.route);
+    const QString destination =
+        held.owner.empty() ? QString::fromLatin1(way.service) : QString::fromStdString(held.owner);
+    QDBusMessage message = callOn(destination, way, way.uninhibit);
+    message << held.cookie;
+    // No reply is waited for: there is nothing to do if the owner is gone, and the bus's error
+    // for a name that has left is dropped unread.
+    bus.send(message);
 }
 
 }  // namespace
@@ -46,7 +72,7 @@ DesktopIdleInhibitor::DesktopIdleInhibitor(const QDBusConnection& bus,
 // UnInhibit is sent for a program that goes on without the window.
 DesktopIdleInhibitor::~DesktopIdleInhibitor() {
     if (course_.held()) {
-        letGo(*course_.held());
+        letGo(bus_, *course_.held());
     }
 }
 
@@ -62,7 +88,7 @@ void DesktopIdleInhibitor::release() {
 
 void DesktopIdleInhibitor::take(const IdleHoldCourse::Steps& steps) {
     if (steps.giveBack) {
-        letGo(*steps.giveBack);
+        letGo(bus_, *steps.giveBack);
     }
     if (steps.ask) {
         ask(*steps.ask);
@@ -79,32 +105,23 @@ void DesktopIdleInhibitor::ask(std::size_t route) {
     } else {
         message << application << reason;
     }
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, route](QDBusPendingCallWatcher* call) { answered(call, route); });
-}
-
-// An error is the normal answer of a session without the service, or without it at that path.
-void DesktopIdleInhibitor::answered(QDBusPendingCallWatcher* watcher, std::size_t route) {
-    watcher->deleteLater();
-    const QDBusPendingReply<std::uint32_t> reply = *watcher;
-    std::optional<IdleHoldCourse::Granted> granted;
-    if (!reply.isError()) {
-        granted = IdleHoldCourse::Granted{reply.value(), reply.reply().service().toStdString()};
-    }
-    take(course_.answered(route, granted));
-}
-
-// The cookie goes to the owner that granted it, by its unique name: should the service's name
-// have passed to another owner, that one never hears of a cookie that is not its own.
-void DesktopIdleInhibitor::letGo(const IdleHoldCourse::Held& held) {
-    const IdleRoute& way = idleRoutes.at(held.route);
-    const QString destination =
-        held.owner.empty() ? QString::fromLatin1(way.service) : QString::fromStdString(held.owner);
-    QDBusMessage message = callOn(destination, way, way.uninhibit);
-    message << held.cookie;
-    // No reply is waited for: there is nothing to do if the service is gone.
-    bus_.send(message);
+    // The answer may come after the inhibitor is gone (the window closed while the question was
+    // on its way, in a program that goes on): the watcher therefore belongs to the application,
+    // not to the inhibitor, and a cookie granted once there is no inhibitor left to keep it goes
+    // straight back to the owner that granted it. The watcher goes when its answer has been
+    // read, or with the application should none ever come.
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(message), QCoreApplication::instance());
+    connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+            [inhibitor = QPointer(this), bus = bus_, route](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const std::optional<IdleHoldCourse::Granted> granted = grantIn(*call);
+                if (inhibitor) {
+                    inhibitor->take(inhibitor->course_.answered(route, granted));
+                } else if (granted) {
+                    letGo(bus, IdleHoldCourse::Held{route, granted->cookie, granted->owner});
+                }
+            });
 }
 
 }  // namespace pelora

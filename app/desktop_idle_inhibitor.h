@@ -12,7 +12,10 @@
 // when to ask and what to forget). Nothing is polled.
 //
 // Calls never wait on the event thread: each is sent and its reply handled when it arrives. A
-// release that comes before the reply to its Inhibit lets go of the cookie as soon as it arrives.
+// release that comes before the reply to its Inhibit lets go of the cookie as soon as it arrives,
+// and so does the inhibitor's end: the reply is then read by a watcher that outlives it. Every
+// cookie goes back to the owner that granted it, by its unique name, also when that owner has
+// since lost the service's name to another.
 // Every service drops the inhibitions of a caller whose bus connection goes away, so a program
 // that is killed lets go too. No service on the bus, or no bus at all, is a normal case: nothing
 // is shown, and nothing is asked until a service appears or the window is shown again.
@@ -28,7 +31,6 @@
 #include "app/idle_hold_course.h"
 #include "app/screen_hold.h"
 
-class QDBusPendingCallWatcher;
 class QDBusServiceWatcher;
 
 namespace pelora {
@@ -52,8 +54,6 @@ public:
 private:
     void take(const IdleHoldCourse::Steps& steps);
     void ask(std::size_t route);
-    void answered(QDBusPendingCallWatcher* watcher, std::size_t route);
-    void letGo(const IdleHoldCourse::Held& held);
 
     QDBusConnection bus_;
     std::function<std::uint32_t()> toplevelWindow_;

@@ -26,6 +26,19 @@ IdleHoldCourse::Steps IdleHoldCourse::startAsking() {
     return Steps{std::nullopt, 0};
 }
 
+// The old owner may still be on the bus (replaced by a service started with --replace, or by
+// another desktop component) and would keep the screen lit for a cookie nobody gives back: it goes
+// back to the unique name that granted it, where a call to an owner that has gone simply fails.
+// Without that name (a bus that gave none) it cannot be reached without reaching the new owner,
+// and is left.
+IdleHoldCourse::Steps IdleHoldCourse::handBack(const Held& fromFormerOwner) {
+    Steps steps = startAsking();
+    if (!fromFormerOwner.owner.empty()) {
+        steps.giveBack = fromFormerOwner;
+    }
+    return steps;
+}
+
 IdleHoldCourse::Steps IdleHoldCourse::answered(std::size_t route,
                                                const std::optional<Granted>& granted) {
     asking_ = false;
@@ -47,8 +60,9 @@ IdleHoldCourse::Steps IdleHoldCourse::answered(std::size_t route,
     }
     const auto seen = ownersSeenWhileAsking_.find(std::string_view(idleRoutes.at(route).service));
     if (seen != ownersSeenWhileAsking_.end() && seen->second != held.owner) {
-        // Granted by an owner that has gone or been replaced since: the cookie means nothing now.
-        return startAsking();
+        // Granted by an owner that has lost the name since: the hold is no longer its to keep,
+        // and the owner there now is asked.
+        return handBack(held);
     }
     held_ = held;
     return {};
@@ -65,9 +79,8 @@ IdleHoldCourse::Steps IdleHoldCourse::ownerChanged(std::string_view service,
         if (idleRoutes.at(held_->route).service != service || held_->owner == newOwner) {
             return {};
         }
-        // The service that held the show is gone or replaced, and its cookie with it.
-        held_.reset();
-        return startAsking();
+        // The service that held the show lost its name, to a new owner or to none.
+        return handBack(*std::exchange(held_, std::nullopt));
     }
     if (wanted_ && !newOwner.empty()) {
         return startAsking();

@@ -6,10 +6,15 @@
 // graphical session, before parts of the desktop are up), go away, or be restarted with a new
 // owner. The inhibitor therefore hears of every change of owner of the services' names, and:
 //   - while the window wants a hold and none is held, a service that appears is asked at once;
-//   - when the owner of the held service goes or changes, the cookie is forgotten (it meant
-//     something to the old owner only) and whichever service is there now is asked;
+//   - when the owner of the held service goes or changes, the cookie is given back to the old
+//     owner by its unique name (a service replaced with --replace, or by another desktop
+//     component, stays on the bus and would keep the screen lit for it; one that has gone simply
+//     fails the call) and whichever service is there now is asked;
 //   - a name that appears while a question is on its way is asked again once that question has
-//     failed on every way, and a cookie from an owner that has since been replaced is forgotten;
+//     failed on every way, and a cookie from an owner that has since lost the name is given back
+//     to it and the owner there now asked;
+//   - a cookie that arrives once the hold is no longer wanted is given back to the owner that
+//     granted it, never kept;
 //   - nothing is asked while the window does not want a hold (minimised, hidden): a service that
 //     appears then is asked at the next hold.
 #pragma once
@@ -22,6 +27,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/idle_service_names.h"
 
 namespace pelora {
 
@@ -38,17 +45,18 @@ struct IdleRoute {
 inline constexpr std::array idleRoutes{
     // The path freedesktop.org's idle inhibition names, then the shorter one that KDE started
     // with and that some services still offer alone.
-    IdleRoute{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
-              "org.freedesktop.ScreenSaver", "Inhibit", "UnInhibit", false},
-    IdleRoute{"org.freedesktop.ScreenSaver", "/ScreenSaver", "org.freedesktop.ScreenSaver",
-              "Inhibit", "UnInhibit", false},
-    IdleRoute{"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
-              "Inhibit", "Uninhibit", true},
+    IdleRoute{freedesktopIdleService.name, freedesktopIdleService.path,
+              freedesktopIdleService.interface, freedesktopIdleService.inhibit,
+              freedesktopIdleService.uninhibit, false},
+    IdleRoute{freedesktopIdleService.name, freedesktopIdleShortPath,
+              freedesktopIdleService.interface, freedesktopIdleService.inhibit,
+              freedesktopIdleService.uninhibit, false},
+    IdleRoute{gnomeSessionManager.name, gnomeSessionManager.path, gnomeSessionManager.interface,
+              gnomeSessionManager.inhibit, gnomeSessionManager.uninhibit, true},
 };
 
 // The bus names whose owners the inhibitor follows: those of the routes, each once.
-inline constexpr std::array<const char*, 2> idleServiceNames{"org.freedesktop.ScreenSaver",
-                                                             "org.gnome.SessionManager"};
+inline constexpr std::array idleServiceNames{freedesktopIdleService.name, gnomeSessionManager.name};
 
 class IdleHoldCourse {
 public:
@@ -83,6 +91,8 @@ public:
 
 private:
     Steps startAsking();
+    // Gives back a cookie whose owner has lost the service's name, and asks again.
+    Steps handBack(const Held& fromFormerOwner);
 
     bool wanted_ = false;
     bool asking_ = false;

@@ -3,6 +3,8 @@
 #include <sys/prctl.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <csignal>
 
 namespace pelora::e2e {
@@ -74,6 +76,20 @@ QByteArray GuardedProcess::readLine(int timeoutMs) {
         }
     }
     return process_->readLine().trimmed();
+}
+
+QByteArray GuardedProcess::readLineServingEvents(int timeoutMs) {
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+    QObject::connect(process_.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+    deadline.start(timeoutMs);
+    while (!process_->canReadLine() && deadline.isActive() && running()) {
+        loop.exec();
+    }
+    return process_->canReadLine() ? process_->readLine().trimmed() : QByteArray();
 }
 
 ToolResult runTool(const QString& program, const QStringList& arguments,

@@ -34,6 +34,9 @@ public:
     bool exitedNormally() const { return process_->exitStatus() == QProcess::NormalExit; }
     // Reads one line of the process's standard output, waiting at most timeoutMs for it.
     QByteArray readLine(int timeoutMs);
+    // The same, running the calling thread's event loop meanwhile (readLine blocks it), for a
+    // test whose own objects must get their events while it waits on the process.
+    QByteArray readLineServingEvents(int timeoutMs);
     // Everything the process has written so far (Output::AllKept).
     QByteArray readAllOutput() { return process_->readAll(); }
     // Ends the process at once, as a crash would: no clean-up of its own runs.

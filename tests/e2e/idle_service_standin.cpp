@@ -8,7 +8,11 @@
 //   uninhibit <cookie> <caller> known|unknown
 //   dropped <cookie> <caller>
 // Options: --gnome; --path <object path> (freedesktop only; /org/freedesktop/ScreenSaver by
-// default); --reply-delay-ms <n>, which holds each Inhibit reply back that long.
+// default); --reply-delay-ms <n>, which holds each Inhibit reply back that long; --replace, which
+// takes the name from the stand-in that owns it, as a service started with --replace or another
+// desktop component does: the former owner stays on the bus, still answering at its unique name.
+// Every stand-in lets another take its name so. The names, paths and methods are the program's
+// own (app/idle_service_names.h).
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -21,12 +25,23 @@
 #include <cstdio>
 #include <map>
 
+#include "app/idle_service_names.h"
+
 namespace {
+
+using pelora::freedesktopIdleService;
+using pelora::gnomeSessionManager;
+using pelora::IdleServiceName;
 
 struct Options {
     bool gnome = false;
-    QString path = QStringLiteral("/org/freedesktop/ScreenSaver");
+    QString path = QString::fromLatin1(freedesktopIdleService.path);
     int replyDelayMs = 0;
+    bool replace = false;
+
+    const IdleServiceName& service() const {
+        return gnome ? gnomeSessionManager : freedesktopIdleService;
+    }
 };
 
 void say(const QString& line) {
@@ -45,27 +60,20 @@ public:
                 [this](const QString& caller) { dropAllOf(caller); });
     }
 
-    QString interface() const {
-        return options_.gnome ? QStringLiteral("org.gnome.SessionManager")
-                              : QStringLiteral("org.freedesktop.ScreenSaver");
-    }
+    QString interface() const { return QString::fromLatin1(options_.service().interface); }
 
     QString introspect(const QString& /*path*/) const override {
-        if (options_.gnome) {
-            return QStringLiteral(
-                "<interface name=\"org.gnome.SessionManager\">"
-                "<method name=\"Inhibit\"><arg type=\"s\" direction=\"in\"/>"
-                "<arg type=\"u\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/>"
-                "<arg type=\"u\" direction=\"in\"/><arg type=\"u\" direction=\"out\"/></method>"
-                "<method name=\"Uninhibit\"><arg type=\"u\" direction=\"in\"/></method>"
-                "</interface>");
-        }
+        const QString in = QStringLiteral("<arg type=\"%1\" direction=\"in\"/>");
+        const QString inhibitArguments =
+            options_.gnome ? in.arg(u's') + in.arg(u'u') + in.arg(u's') + in.arg(u'u')
+                           : in.arg(u's') + in.arg(u's');
         return QStringLiteral(
-            "<interface name=\"org.freedesktop.ScreenSaver\">"
-            "<method name=\"Inhibit\"><arg type=\"s\" direction=\"in\"/>"
-            "<arg type=\"s\" direction=\"in\"/><arg type=\"u\" direction=\"out\"/></method>"
-            "<method name=\"UnInhibit\"><arg type=\"u\" direction=\"in\"/></method>"
-            "</interface>");
+                   "<interface name=\"%1\">"
+                   "<method name=\"%2\">%3<arg type=\"u\" direction=\"out\"/></method>"
+                   "<method name=\"%4\">%5</method>"
+                   "</interface>")
+            .arg(interface(), QString::fromLatin1(options_.service().inhibit), inhibitArguments,
+                 QString::fromLatin1(options_.service().uninhibit), in.arg(u'u'));
     }
 
     bool handleMessage(const QDBusMessage& message,
@@ -73,9 +81,8 @@ public:
         if (message.interface() != interface()) {
             return false;
         }
-        const QString uninhibit =
-            options_.gnome ? QStringLiteral("Uninhibit") : QStringLiteral("UnInhibit");
-        if (message.member() == QStringLiteral("Inhibit")) {
+        const QString uninhibit = QString::fromLatin1(options_.service().uninhibit);
+        if (message.member() == QString::fromLatin1(options_.service().inhibit)) {
             inhibit(message);
             return true;
         }
@@ -137,11 +144,13 @@ Options readOptions(const QStringList& arguments) {
         const bool hasValue = i + 1 < arguments.size();
         if (argument == QStringLiteral("--gnome")) {
             options.gnome = true;
-            options.path = QStringLiteral("/org/gnome/SessionManager");
+            options.path = QString::fromLatin1(gnomeSessionManager.path);
         } else if (argument == QStringLiteral("--path") && hasValue) {
             options.path = arguments.at(++i);
         } else if (argument == QStringLiteral("--reply-delay-ms") && hasValue) {
             options.replyDelayMs = arguments.at(++i).toInt();
+        } else if (argument == QStringLiteral("--replace")) {
+            options.replace = true;
         }
     }
     return options;
@@ -158,9 +167,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     IdleService service(bus, options);
+    const QDBusConnectionInterface::ServiceQueueOptions queue =
+        options.replace ? QDBusConnectionInterface::ReplaceExistingService
+                        : QDBusConnectionInterface::DontQueueService;
     if (!bus.registerVirtualObject(options.path, &service) ||
-        !bus.registerService(options.gnome ? QStringLiteral("org.gnome.SessionManager")
-                                           : QStringLiteral("org.freedesktop.ScreenSaver"))) {
+        bus.interface()->registerService(QString::fromLatin1(options.service().name), queue,
+                                         QDBusConnectionInterface::AllowReplacement) !=
+            QDBusConnectionInterface::ServiceRegistered) {
         std::fprintf(stderr, "could not take the service's name or path\n");
         return 1;
     }

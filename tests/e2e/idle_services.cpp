@@ -1,5 +1,7 @@
 #include "e2e/idle_services.h"
 
+#include <QElapsedTimer>
+
 namespace pelora::e2e {
 namespace {
 
@@ -63,20 +65,50 @@ IdleServiceStandIn::IdleServiceStandIn(const PrivateBus& bus, const QStringList&
     ready_ = process_.started() && process_.readLine(startMs) == "ready";
 }
 
-std::optional<ServiceCall> IdleServiceStandIn::next(int timeoutMs) {
-    const QByteArray line = process_.readLine(timeoutMs);
+std::optional<ServiceCall> IdleServiceStandIn::next(int timeoutMs, bool servingEvents) {
+    const QByteArray line =
+        servingEvents ? process_.readLineServingEvents(timeoutMs) : process_.readLine(timeoutMs);
     if (line.isEmpty()) {
         return std::nullopt;
     }
-    return parse(line);
+    std::optional<ServiceCall> call = parse(line);
+    if (call) {
+        switch (call->kind) {
+            case ServiceCall::Kind::Inhibit:
+                held_.insert_or_assign(call->cookie, call->caller);
+                break;
+            case ServiceCall::Kind::Uninhibit:
+                if (call->fields == QStringList{QStringLiteral("known")}) {
+                    held_.erase(call->cookie);
+                }
+                break;
+            case ServiceCall::Kind::Dropped:
+                held_.erase(call->cookie);
+                break;
+        }
+    }
+    return call;
 }
 
-std::vector<ServiceCall> IdleServiceStandIn::rest(int quietMs) {
+std::vector<ServiceCall> IdleServiceStandIn::rest(int quietMs, bool servingEvents) {
     std::vector<ServiceCall> calls;
-    while (const std::optional<ServiceCall> call = next(quietMs)) {
+    while (const std::optional<ServiceCall> call = next(quietMs, servingEvents)) {
         calls.push_back(*call);
     }
     return calls;
+}
+
+bool IdleServiceStandIn::holdsNothing(int timeoutMs, int quietMs, bool servingEvents) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!held_.empty()) {
+        const auto left = static_cast<int>(timeoutMs - clock.elapsed());
+        if (left <= 0 || !next(left, servingEvents)) {
+            return false;
+        }
+    }
+    rest(quietMs, servingEvents);
+    return held_.empty();
 }
 
 }  // namespace pelora::e2e

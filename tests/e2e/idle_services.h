@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,14 +49,24 @@ public:
     // Kills the service at once, as a crash would; the bus then drops its name.
     void kill() { process_.kill(); }
 
-    // The next call, waiting at most timeoutMs for it.
-    std::optional<ServiceCall> next(int timeoutMs);
+    // The next call, waiting at most timeoutMs for it. With `servingEvents`, the test's own event
+    // loop runs meanwhile, for a test whose own objects talk to the service.
+    std::optional<ServiceCall> next(int timeoutMs, bool servingEvents = false);
     // Every call that comes within quietMs of the last one.
-    std::vector<ServiceCall> rest(int quietMs);
+    std::vector<ServiceCall> rest(int quietMs, bool servingEvents = false);
+
+    // The cookies the service holds, as the calls read so far tell: granted and neither let go of
+    // by a known UnInhibit nor dropped with their caller.
+    const std::map<std::uint32_t, QString>& held() const { return held_; }
+    // Reads calls until the service holds nothing (false when timeoutMs passes first), then until
+    // none has come for quietMs, and says whether it still holds nothing: a hold that would come
+    // late is seen.
+    bool holdsNothing(int timeoutMs, int quietMs, bool servingEvents = false);
 
 private:
     GuardedProcess process_;
     bool ready_ = false;
+    std::map<std::uint32_t, QString> held_;  // cookie -> caller
 };
 
 }  // namespace pelora::e2e
