@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QTimer>
 #include <cmath>
 
 #include "app/outer_rectangle.h"
@@ -118,7 +119,9 @@ void TForm1::readOuterRectangle() {
         FormResize(*this);
     }
     const bool centredWithAnotherFrame = x11_ ? frames_.centring != centredWith_ : frameReported;
-    if (centredWithAnotherFrame && !centredAgain_) {
+    // While the painting is held nobody sees the window: it is centred again as often as the
+    // frame changes (a frame found before the manager publishes its own).
+    if (centredWithAnotherFrame && (!centredAgain_ || paintingHeld_)) {
         centredAgain_ = true;
         // At display scales the outer rectangle's rounded edges can make it a pixel wider or
         // higher at its new place: the layout reads the size it ends with.
@@ -127,6 +130,33 @@ void TForm1::readOuterRectangle() {
         if (QSize(Width, Height) != before) {
             FormResize(*this);
         }
+    }
+    // The manager carries a move out when it gets to it: the first frame waits for the server to
+    // show the window where it was centred, placementGrace at most, since a manager that places
+    // the window itself once it has something to show (weston's) moves it only after that.
+    if (paintingHeld_ && frameKnown_) {
+        if (serverClient_ && serverClient_->topLeft() == centredAt_) {
+            releasePainting();
+        } else if (!placementAwaited_) {
+            placementAwaited_ = true;
+            QTimer::singleShot(placementGrace, this, [this] { releasePainting(); });
+        }
+    }
+}
+
+void TForm1::holdPaintingUntilFrameKnown() {
+    if (!x11_ || !x11_->managerPublishesFrames() || frameKnown_ || paintingHeld_) {
+        return;
+    }
+    paintingHeld_ = true;
+    setUpdatesEnabled(false);
+    QTimer::singleShot(holdDeadline, this, [this] { releasePainting(); });
+}
+
+void TForm1::releasePainting() {
+    if (paintingHeld_) {
+        paintingHeld_ = false;
+        setUpdatesEnabled(true);
     }
 }
 
@@ -138,14 +168,14 @@ QRect TForm1::outerRectangleOnX11() {
     if (!x11_->attached() && testAttribute(Qt::WA_WState_Created)) {
         x11_->attach(static_cast<std::uint32_t>(winId()));
     }
-    const QRect client = geometry();
-    deviceClient_ = deviceClientArea(x11_->clientArea(), deviceClient_, client, scale);
-    // Where the manager publishes no frame, Qt finds the one it draws from the window's parent
-    // once the window is mapped.
-    const QRect framed = frameGeometry();
-    const QMargins found(client.left() - framed.left(), client.top() - framed.top(),
-                         framed.right() - client.right(), framed.bottom() - client.bottom());
-    frames_ = chooseFrames(x11_->frame(), x11_->managerRunning(), found * scale);
+    serverClient_ = x11_->clientArea();
+    deviceClient_ = deviceClientArea(serverClient_, deviceClient_, geometry(), scale);
+    // Where the manager publishes no frame, the one it gives is found around the window once it
+    // has taken the window over.
+    const std::optional<QMargins> reported = x11_->frame();
+    const std::optional<QMargins> found = reported ? std::nullopt : x11_->frameFound();
+    frameKnown_ = reported || found;
+    frames_ = chooseFrames(reported, x11_->managerRunning(), found);
     return logicalRectangle(deviceClient_.marginsAdded(frames_.layout), scale);
 }
 
@@ -182,8 +212,9 @@ void TForm1::placeCentredOnX11(const QRect& workArea) {
         move(outerOrigin);
     }
     centredWith_ = frames_.centring;
-    deviceClient_.moveTopLeft(QPoint(static_cast<int>(std::lround(client.x() * scale)),
-                                     static_cast<int>(std::lround(client.y() * scale))));
+    centredAt_ = QPoint(static_cast<int>(std::lround(client.x() * scale)),
+                        static_cast<int>(std::lround(client.y() * scale)));
+    deviceClient_.moveTopLeft(centredAt_);
     const QRect outer = logicalRectangle(deviceClient_.marginsAdded(frames_.layout), scale);
     Left = outer.left();
     Top = outer.top();

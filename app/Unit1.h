@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/outer_rectangle.h"
@@ -62,6 +64,19 @@ public:
     void placeCentred(const QRect& workArea);
     // Before the first showing a change of size runs no resize handler.
     void setShownOnce() { shownOnce_ = true; }
+    // Where the window manager publishes frames and the window's frame is not known yet (a
+    // manager that cannot be asked before the window shows, as KWin, or did not answer in time),
+    // holds the window's painting from its first showing until the manager has taken the window
+    // over, the frame is known and the window stands where it was centred with it: the first
+    // frame is laid out and placed for the real frame. At most holdDeadline, so that a manager
+    // that never tells leaves no blank window; the frame known later is then taken as before, the
+    // window centred again. A manager that publishes no frame (weston's) leaves the layout to
+    // the assumed frame whatever it does: nothing is held there.
+    void holdPaintingUntilFrameKnown();
+    static constexpr std::chrono::milliseconds holdDeadline{2000};
+    // How long, once the frame is known, the first paint waits for the window to stand where it
+    // was centred with it.
+    static constexpr std::chrono::milliseconds placementGrace{200};
 
     // Runs one of the show's handlers behind the error boundary: nothing unwinds through Qt.
     void guarded(const std::function<void()>& handler);
@@ -88,6 +103,8 @@ private:
     // The outer rectangle from the X server's own figures, in device pixels.
     QRect outerRectangleOnX11();
     void placeCentredOnX11(const QRect& workArea);
+    // Ends the hold on painting, once.
+    void releasePainting();
 
     ErrorHandler onError_;
     ShowScene scene_;
@@ -105,11 +122,17 @@ private:
     // Offscreen rendering has no screen and no frame to assume.
     bool onAScreen_ = platformShowsWindows();
     // On X11 only: the server and the window manager, the frames in use, the frame the window
-    // was centred with and the client area in device pixels as last known.
+    // was centred with, the client area in device pixels as last known and as the server last
+    // told it, and where the client area was centred.
     std::unique_ptr<X11Frame> x11_;
     WindowFrames frames_;
+    bool frameKnown_ = false;
     QMargins centredWith_;
     QRect deviceClient_;
+    std::optional<QRect> serverClient_;
+    QPoint centredAt_;
+    bool paintingHeld_ = false;
+    bool placementAwaited_ = false;
 };
 
 // The window, reachable from every handler; set as soon as its construction begins.

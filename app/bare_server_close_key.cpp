@@ -4,8 +4,9 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
+#include <memory>
 
-#include "app/x11_frame.h"
+#include "app/manager_check.h"
 
 namespace pelora {
 
@@ -14,11 +15,11 @@ void installBareServerCloseKey(QWidget& window) {
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
+    auto check = std::make_shared<const ManagerCheck>(x11->connection());
     auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), &window);
     key->setContext(Qt::WindowShortcut);
-    QObject::connect(key, &QShortcut::activated, &window, [&window, connection] {
-        if (!X11Frame(connection).managerRunning()) {
+    QObject::connect(key, &QShortcut::activated, &window, [&window, check] {
+        if (!check->managerRuns()) {
             window.close();
         }
     });

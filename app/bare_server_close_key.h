@@ -10,7 +10,8 @@ class QWidget;
 namespace pelora {
 
 // Gives `window` the close key on the xcb platform; does nothing elsewhere. Whether a manager
-// runs is asked when the key is pressed, so that a manager started later keeps its key.
+// runs is asked when the key is pressed (the manager's check property alone), so that a manager
+// started later keeps its key.
 void installBareServerCloseKey(QWidget& window);
 
 }  // namespace pelora

@@ -6,14 +6,14 @@
 namespace pelora {
 
 WindowFrames chooseFrames(const std::optional<QMargins>& reported, bool managerRunning,
-                          const QMargins& found) {
+                          const std::optional<QMargins>& found) {
     if (reported) {
         return {*reported, reported->isNull() ? assumedFrame : *reported};
     }
     if (!managerRunning) {
         return {QMargins(), assumedFrame};
     }
-    return {found.isNull() ? assumedFrame : found, assumedFrame};
+    return {found.value_or(assumedFrame), assumedFrame};
 }
 
 namespace {

@@ -13,7 +13,8 @@
 //   show is made on (openbox: 1-pixel borders, a 20-pixel caption bar), so that the board lands
 //   where it does there.
 // A manager that runs but publishes nothing is taken to draw that assumed frame, for both, until
-// the frame it draws can be found around the mapped window; the window is centred with that one.
+// the frame it draws is found around the window it has taken over; the window is centred with
+// that one, an empty one included (KWin's kiosk rule).
 #pragma once
 
 #include <QMargins>
@@ -32,9 +33,9 @@ struct WindowFrames {
 };
 
 // `reported` is the frame the window manager publishes, if any; `found` the frame found around
-// the mapped window where the manager publishes none (null until then).
+// the window once the manager has taken it over, where it publishes none (nothing until then).
 WindowFrames chooseFrames(const std::optional<QMargins>& reported, bool managerRunning,
-                          const QMargins& found = {});
+                          const std::optional<QMargins>& found = std::nullopt);
 
 // A rectangle in device pixels as logical pixels: each edge divided by the scale and rounded up.
 QRect logicalRectangle(const QRect& device, double scale);

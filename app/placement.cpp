@@ -22,6 +22,7 @@ void startWindow(TForm1& form, const QRect& workArea) {
 }
 
 void showStartedWindow(TForm1& form) {
+    form.holdPaintingUntilFrameKnown();
     form.show();
     form.activateWindow();
     prepareFirstFrameText(form.scene(), *form.view().viewport());

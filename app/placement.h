@@ -18,7 +18,8 @@ int centredOrigin(int start, int length, int size);
 void startWindow(TForm1& form, const QRect& workArea);
 
 // Shows the started window and activates it, then lays out the first frame's text while the
-// window manager maps the window, instead of in the first paint.
+// window manager maps the window, instead of in the first paint. Where the frame is not known yet,
+// the first paint waits for it (TForm1::holdPaintingUntilFrameKnown).
 void showStartedWindow(TForm1& form);
 
 }  // namespace pelora

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/manager_check.h"
+
 namespace pelora {
 namespace {
 
@@ -91,20 +93,44 @@ public:
             return false;
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        constexpr std::uint8_t sentFlag = 0x80;
-        if ((event->response_type & ~sentFlag) != XCB_PROPERTY_NOTIFY) {
-            return false;
-        }
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (frame_.attached() && notify->window == frame_.window_ &&
-            notify->atom == frame_.atoms_.frameExtents) {
-            // Queued: Qt updates its own idea of the frame from this event once the filters ran.
+        if (frame_.attached() && tellsOfTheFrame(*event)) {
+            // Queued: Qt updates its own idea of the window from this event once the filters ran.
             QMetaObject::invokeMethod(context_.data(), changed_, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    // The frame published or taken back (_NET_FRAME_EXTENTS), the window taken over (WM_STATE),
+    // and the events that follow as the manager fits its frame round the window: it reparents
+    // the window, moves it (a configure notification, the manager's own included), maps it and
+    // shows it (the last of an exposure's events). The frame is found round the window only once
+    // the manager has sized it, which none of these tells alone.
+    bool tellsOfTheFrame(const xcb_generic_event_t& event) const {
+        constexpr std::uint8_t sentFlag = 0x80;
+        const std::uint32_t window = frame_.window_;
+        switch (event.response_type & ~sentFlag) {
+            case XCB_PROPERTY_NOTIFY: {
+                const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+                return notify.window == window && (notify.atom == frame_.atoms_.frameExtents ||
+                                                   notify.atom == frame_.atoms_.wmState);
+            }
+            case XCB_REPARENT_NOTIFY:
+                return reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window == window;
+            case XCB_CONFIGURE_NOTIFY:
+                return reinterpret_cast<const xcb_configure_notify_event_t&>(event).window ==
+                       window;
+            case XCB_MAP_NOTIFY:
+                return reinterpret_cast<const xcb_map_notify_event_t&>(event).window == window;
+            case XCB_EXPOSE: {
+                const auto& exposed = reinterpret_cast<const xcb_expose_event_t&>(event);
+                return exposed.window == window && exposed.count == 0;
+            }
+            default:
+                return false;
+        }
+    }
+
     const X11Frame& frame_;
     QPointer<QObject> context_;
     std::function<void()> changed_;
@@ -131,9 +157,11 @@ void X11Frame::findManager() {
     const std::array cookies{internAtom(connection_, "_NET_SUPPORTING_WM_CHECK"),
                              internAtom(connection_, "_NET_SUPPORTED"),
                              internAtom(connection_, "_NET_REQUEST_FRAME_EXTENTS"),
-                             internAtom(connection_, "_NET_FRAME_EXTENTS")};
+                             internAtom(connection_, "_NET_FRAME_EXTENTS"),
+                             internAtom(connection_, "WM_STATE")};
     atoms_ = {atomOf(connection_, cookies[0]), atomOf(connection_, cookies[1]),
-              atomOf(connection_, cookies[2]), atomOf(connection_, cookies[3])};
+              atomOf(connection_, cookies[2]), atomOf(connection_, cookies[3]),
+              atomOf(connection_, cookies[4])};
     constexpr std::uint32_t mostSupported = 1024;
     const auto check = getProperty(connection_, root_, atoms_.supportingCheck, XCB_ATOM_WINDOW, 1);
     const auto supported =
@@ -143,13 +171,13 @@ void X11Frame::findManager() {
     if (checkWindow.size() != 1) {
         return;
     }
-    const std::vector<std::uint32_t> itself = values32(
-        connection_,
-        getProperty(connection_, checkWindow[0], atoms_.supportingCheck, XCB_ATOM_WINDOW, 1));
-    managerRunning_ = itself.size() == 1 && itself[0] == checkWindow[0];
-    managerAnswersRequests_ =
-        managerRunning_ && std::find(supportedAtoms.begin(), supportedAtoms.end(),
-                                     atoms_.requestFrameExtents) != supportedAtoms.end();
+    managerRunning_ = namesItself(connection_, atoms_.supportingCheck, checkWindow[0]);
+    const auto supports = [&](std::uint32_t atom) {
+        return managerRunning_ && std::find(supportedAtoms.begin(), supportedAtoms.end(), atom) !=
+                                      supportedAtoms.end();
+    };
+    managerAnswersRequests_ = supports(atoms_.requestFrameExtents);
+    managerPublishesFrames_ = supports(atoms_.frameExtents);
 }
 
 void X11Frame::requestFrame() {
@@ -197,6 +225,59 @@ std::optional<QMargins> X11Frame::frame() const {
     }
     return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
                     static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+}
+
+std::optional<QMargins> X11Frame::frameFound() const {
+    if (!attached() || atoms_.wmState == XCB_ATOM_NONE) {
+        return std::nullopt;
+    }
+    const ReplyPtr<xcb_get_property_reply_t> state(xcb_get_property_reply(
+        connection_, getProperty(connection_, window_, atoms_.wmState, atoms_.wmState, 1),
+        nullptr));
+    if (!state || state->type == XCB_ATOM_NONE) {
+        return std::nullopt;
+    }
+    // The manager's outermost window is the root window's child that holds the client.
+    std::uint32_t outermost = window_;
+    for (;;) {
+        const ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, outermost), nullptr));
+        if (!tree) {
+            return std::nullopt;
+        }
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) {
+            break;
+        }
+        outermost = tree->parent;
+    }
+    if (outermost == window_) {
+        return QMargins();
+    }
+    // Read inside the frame, so that a frame moving meanwhile changes nothing.
+    const auto geometry = xcb_get_geometry(connection_, outermost);
+    const auto size = xcb_get_geometry(connection_, window_);
+    const auto inside = xcb_translate_coordinates(connection_, window_, outermost, 0, 0);
+    const ReplyPtr<xcb_get_geometry_reply_t> frame(
+        xcb_get_geometry_reply(connection_, geometry, nullptr));
+    const ReplyPtr<xcb_get_geometry_reply_t> client(
+        xcb_get_geometry_reply(connection_, size, nullptr));
+    const ReplyPtr<xcb_translate_coordinates_reply_t> offset(
+        xcb_translate_coordinates_reply(connection_, inside, nullptr));
+    if (!frame || !client || !offset) {
+        return std::nullopt;
+    }
+    // The frame's own border, if it has one, is part of the frame.
+    const int border = frame->border_width;
+    const int left = offset->dst_x + border;
+    const int top = offset->dst_y + border;
+    const QMargins found(left, top, frame->width + 2 * border - client->width - left,
+                         frame->height + 2 * border - client->height - top);
+    // A frame that does not hold the window yet is still being fitted (KWin creates it a pixel
+    // wide and sizes it once it has taken the window over).
+    if (found.left() < 0 || found.top() < 0 || found.right() < 0 || found.bottom() < 0) {
+        return std::nullopt;
+    }
+    return found;
 }
 
 std::optional<QRect> X11Frame::clientArea() const {

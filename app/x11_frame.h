@@ -1,9 +1,10 @@
 // What an X server and its window manager say about the show's top-level window, in device
-// pixels: whether a manager runs, the frame it gives the window (_NET_FRAME_EXTENTS), and where
-// the client area is. Before the window is first mapped the frame is asked for with the EWMH
-// request _NET_REQUEST_FRAME_EXTENTS, which the common managers answer by setting the property on
-// the unmapped window; the window can then be laid out and centred with its real frame, and
-// nothing moves once it shows.
+// pixels: whether a manager runs, the frame it gives the window (_NET_FRAME_EXTENTS, or the one
+// found around the window once the manager has taken it over), and where the client area is.
+// Before the window is first mapped the frame is asked for with the EWMH request
+// _NET_REQUEST_FRAME_EXTENTS, which the common managers answer by setting the property on the
+// unmapped window; the window can then be laid out and centred with its real frame, and nothing
+// moves once it shows.
 #pragma once
 
 #include <QMargins>
@@ -41,6 +42,9 @@ public:
     void attach(std::uint32_t window) { window_ = window; }
     bool attached() const { return window_ != 0; }
     bool managerAnswersRequests() const { return managerAnswersRequests_; }
+    // Whether the manager says it publishes the frames it gives (_NET_FRAME_EXTENTS in
+    // _NET_SUPPORTED): KWin does, weston's X11 manager does not.
+    bool managerPublishesFrames() const { return managerPublishesFrames_; }
 
     // Whether a window manager runs on the screen (_NET_SUPPORTING_WM_CHECK, checked on the
     // manager's own window as the EWMH asks, so that a manager gone leaves no false trace).
@@ -55,13 +59,19 @@ public:
 
     // The frame the manager publishes now (left, top, right, bottom).
     std::optional<QMargins> frame() const;
+    // The frame around the window once the manager has taken it over (it has set WM_STATE, as
+    // every ICCCM manager does): the edges of the root window's child that holds it, none when
+    // the manager did not reparent it; nothing before. A manager that publishes no frame (KWin
+    // under a kiosk rule that removes it, weston's X11 manager) is known by it.
+    std::optional<QMargins> frameFound() const;
     // The client area in root coordinates; nothing when the server does not answer.
     std::optional<QRect> clientArea() const;
 
     // Calls `changed` from the event loop, while `context` lives, each time the manager publishes
-    // a frame for the attached window. A manager that cannot be asked before the window shows
-    // publishes the frame as it takes the window over, and where that frame is empty (a window
-    // rule that removes it) the window is not moved: nothing else would tell the window.
+    // a frame for the attached window, takes it over (WM_STATE) or fits its frame round it. A
+    // manager that cannot be asked before the window shows publishes the frame, if at all, as it
+    // takes the window over, and where the window keeps no frame (a window rule that removes it) it
+    // is not moved: nothing else would tell the window.
     void watchFrame(QObject& context, std::function<void()> changed);
 
 private:
@@ -71,6 +81,7 @@ private:
         std::uint32_t supported = 0;
         std::uint32_t requestFrameExtents = 0;
         std::uint32_t frameExtents = 0;
+        std::uint32_t wmState = 0;
     };
     void findManager();
 
@@ -80,6 +91,7 @@ private:
     Atoms atoms_;
     bool managerRunning_ = false;
     bool managerAnswersRequests_ = false;
+    bool managerPublishesFrames_ = false;
     std::optional<std::chrono::steady_clock::time_point> requestedAt_;
     std::unique_ptr<PropertyWatch> watch_;
 };

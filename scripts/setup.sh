@@ -26,7 +26,9 @@ test_packages=(
     xvfb openbox xdotool x11-utils wmctrl   # end-to-end tests in a real window
     xfwm4                                # placement under a second window manager
     kwin-x11                             # placement under a manager that cannot be asked for the
-                                         # frame before the window shows, and frames no window
+                                         # frame before the window shows
+    kwin-style-breeze                    # KWin's Breeze frame, as on a KDE desktop (and under a
+                                         # KDE user's kiosk rule, which removes it)
     weston xwayland qt6-wayland          # end-to-end tests on a Wayland desktop
     dbus-daemon x11-xserver-utils        # private session buses (xfwm4's settings, a stand-in
                                          # idle service), xset for the saver's timeout, xsetroot

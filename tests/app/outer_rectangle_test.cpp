@@ -16,22 +16,29 @@ TEST(OuterRectangle, CentresWithTheRealFrameAndLaysOutWithAFrameWhereNoneIsRepor
         const char* name;
         std::optional<QMargins> reported;
         bool managerRunning;
+        std::optional<QMargins> found;
         QMargins centring;
         QMargins layout;
     };
     const QMargins xfwm4{5, 29, 5, 5};
     const QMargins metacity{0, 37, 0, 0};
+    const QMargins weston{10, 42, 10, 10};
     const Case cases[] = {
-        {"bare X server", std::nullopt, false, QMargins(), assumedFrame},
-        {"a manager that answers", xfwm4, true, xfwm4, xfwm4},
-        {"a caption bar only", metacity, true, metacity, metacity},
-        {"a manager that gives no frame", QMargins(), true, QMargins(), assumedFrame},
-        {"a manager that draws a frame and says nothing", std::nullopt, true, assumedFrame,
+        {"bare X server", std::nullopt, false, std::nullopt, QMargins(), assumedFrame},
+        {"a manager that answers", xfwm4, true, std::nullopt, xfwm4, xfwm4},
+        {"a caption bar only", metacity, true, std::nullopt, metacity, metacity},
+        {"a manager that gives no frame", QMargins(), true, std::nullopt, QMargins(), assumedFrame},
+        {"a manager that says nothing, before it takes the window over", std::nullopt, true,
+         std::nullopt, assumedFrame, assumedFrame},
+        {"a manager that draws a frame and says nothing", std::nullopt, true, weston, weston,
          assumedFrame},
+        {"a kiosk rule that removes the frame and says nothing", std::nullopt, true, QMargins(),
+         QMargins(), assumedFrame},
+        {"the published frame before the one found", metacity, true, weston, metacity, metacity},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const WindowFrames frames = chooseFrames(c.reported, c.managerRunning);
+        const WindowFrames frames = chooseFrames(c.reported, c.managerRunning, c.found);
         EXPECT_EQ(frames.centring, c.centring);
         EXPECT_EQ(frames.layout, c.layout);
     }

@@ -1,18 +1,25 @@
 // The window where a user expects it on any desktop: under openbox, under xfwm4 (a larger frame,
-// 5, 5, 29, 5), under managers that give it no frame (openbox with a kiosk rule, and KWin, which
-// cannot be asked for the frame before the window shows) and on a bare X server with no window
-// manager, as kiosks run. The window is centred on the work area with its real
-// frame (none without a manager or under the rule), its board is where the layout puts it for
-// that frame (for the frame of the desktop the show is made on where none is reported or it is
-// empty, below the header's white line), and from its mapping on the window neither moves
-// nor is laid out again: the X server's notifications show no move, and the board stands in
-// every picture where it stood in the first.
+// 5, 5, 29, 5), under managers that give it no frame (openbox with a kiosk rule), under KWin,
+// which cannot be asked for the frame before the window shows (with its Breeze frame, with no
+// decoration, and with the kiosk rule a KDE user writes, under which it publishes no frame at
+// all), and on a bare X server with no window manager, as kiosks run. The window is centred on
+// the work area with its real frame (none without a manager or under the rules), its board is
+// where the layout puts it for that frame (for the frame of the desktop the show is made on where
+// none is reported or it is empty, below the header's white line), and from its first picture on
+// the window is not laid out again: the board stands in every picture where it stood in the
+// first. Only a manager that cannot be asked moves the window after its mapping, to centre it
+// once its frame is known. The KWin cases run again with every core kept busy, where KWin takes
+// the window over before the show gets its turn, or long after.
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <thread>
 
+#include "e2e/busy_cores.h"
 #include "e2e/display_fixture.h"
 #include "e2e/placement_watch.h"
 #include "e2e/show_layout.h"
+#include "e2e/show_program.h"
 #include "support/pixel_probe.h"
 
 namespace pelora::e2e {
@@ -20,6 +27,7 @@ namespace {
 
 using pelora::testing::hasColourAt;
 
+constexpr auto showTimeout = std::chrono::seconds(20);
 constexpr auto firstPaintTimeout = std::chrono::milliseconds(5000);
 constexpr auto backToBack = std::chrono::milliseconds(0);
 // Long enough for a frame that came late, a second centring or layout pass, to show.
@@ -34,6 +42,7 @@ struct Desktop {
     // once then, unless that came before the mapping. KWin also maps its frame at the screen's
     // corner before it moves it where the window asked to be.
     int mostPlacesAfterMapping = 1;
+    bool coresKeptBusy = false;
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
@@ -92,11 +101,19 @@ TEST_P(PlacementE2E, CentredWithItsRealFrameAndStillFromTheFirstFrame) {
     } catch (const std::runtime_error& error) {
         FAIL() << "no test display: " << error.what();
     }
+    std::optional<BusyCores> load;
+    if (GetParam().coresKeptBusy) {
+        load.emplace();
+    }
     PlacementWatch watch(*session);
-    const auto show = startShowOn(*session);
-    ASSERT_TRUE(show);
+    // Watched from the moment the window can be seen, before the manager publishes its frame: a
+    // first frame laid out for another frame would show until then.
+    const auto show = std::make_unique<ShowProgram>(*session);
+    ASSERT_TRUE(show->process().started());
+    ASSERT_TRUE(show->waitUntilViewable(showTimeout)) << "the window was not shown";
     const auto painted = show->watchFor(firstPaintTimeout, isPainted, backToBack);
     ASSERT_TRUE(painted) << "no painted frame";
+    ASSERT_TRUE(show->waitUntilShown(showTimeout)) << "the manager published no frame";
     const auto settled = Clock::now() + watchedAfterFirstFrame;
     while (watch.placesSinceMapping(show->window()).size() <
                static_cast<std::size_t>(GetParam().mostPlacesAfterMapping) &&
@@ -121,7 +138,9 @@ TEST_P(PlacementE2E, CentredWithItsRealFrameAndStillFromTheFirstFrame) {
     // of openbox where nobody reports one.
     const QPointF board = show->boardOrigin();
     EXPECT_TRUE(boardStandsAt(painted->snapshot.client, board))
-        << "board expected at " << board.x() << ", " << board.y() << " in the first frame";
+        << "board expected at " << board.x() << ", " << board.y()
+        << " in the first frame, the frame published being " << frame.left << ", " << frame.top
+        << ", " << frame.right << ", " << frame.bottom;
     EXPECT_GT(board.y(), static_cast<double>(box::header.height()))
         << "the board covers the header's white line";
     EXPECT_TRUE(hasColourAt(painted->snapshot.client, board.x() + 148.0, box::header.bottom() + 2.0,
@@ -147,8 +166,13 @@ const Desktop desktops[] = {
     {"Openbox", XSession::Desktop::OpenboxOnXvfb},
     {"Xfwm4", XSession::Desktop::Xfwm4OnXvfb},
     {"OpenboxWithoutFrame", XSession::Desktop::UndecoratedOpenboxOnXvfb},
-    {"KwinWithoutFrame", XSession::Desktop::KwinOnXvfb, 3},
+    {"KwinWithoutFrame", XSession::Desktop::UndecoratedKwinOnXvfb, 3},
+    {"Kwin", XSession::Desktop::KwinOnXvfb, 3},
+    {"KwinKioskRule", XSession::Desktop::KwinWithKioskRuleOnXvfb, 3},
     {"NoWindowManager", XSession::Desktop::BareXvfb},
+    {"KwinWithoutFrameUnderLoad", XSession::Desktop::UndecoratedKwinOnXvfb, 3, true},
+    {"KwinUnderLoad", XSession::Desktop::KwinOnXvfb, 3, true},
+    {"KwinKioskRuleUnderLoad", XSession::Desktop::KwinWithKioskRuleOnXvfb, 3, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktops, PlacementE2E, ::testing::ValuesIn(desktops),

@@ -35,7 +35,7 @@ ShowProgram::ShowProgram(const XSession& session, const QProcessEnvironment& env
       process_(QStringLiteral(PELORA_PROGRAM), {}, changed(session.environment(), environment),
                output) {}
 
-bool ShowProgram::waitUntilShown(std::chrono::milliseconds timeout) {
+bool ShowProgram::waitUntilViewable(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     std::optional<WindowId> found;
     while (!found && process_.running() && Clock::now() < deadline) {
@@ -49,6 +49,14 @@ bool ShowProgram::waitUntilShown(std::chrono::milliseconds timeout) {
     }
     shownAt_ = Clock::now();
     window_ = *found;
+    return true;
+}
+
+bool ShowProgram::waitUntilShown(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    if (window_ == 0 && !waitUntilViewable(timeout)) {
+        return false;
+    }
     if (!session_.reportsFrames()) {
         return true;
     }

@@ -44,6 +44,8 @@ public:
     // Waits until the window is viewable and, where the window manager reports frames, its frame
     // known; false when it does not come.
     bool waitUntilShown(std::chrono::milliseconds timeout);
+    // Waits until the window is viewable, whatever its frame; false when it does not come.
+    bool waitUntilViewable(std::chrono::milliseconds timeout);
     // When the window was first seen viewable.
     Clock::time_point shownAt() const { return shownAt_; }
     WindowId window() const { return window_; }

@@ -52,7 +52,8 @@ XSession::XSession(Desktop desktop) : desktop_(desktop) {
         startWindowManager();
     } else if (desktop_ == Desktop::UndecoratedOpenboxOnXvfb) {
         startWindowManager(false);
-    } else if (desktop_ == Desktop::KwinOnXvfb) {
+    } else if (desktop_ == Desktop::KwinOnXvfb || desktop_ == Desktop::UndecoratedKwinOnXvfb ||
+               desktop_ == Desktop::KwinWithKioskRuleOnXvfb) {
         startKwin();
     }
 }
@@ -163,21 +164,25 @@ QString XSession::undecoratedConfiguration() {
     return path;
 }
 
-QProcessEnvironment XSession::startSessionBusFor(const char* manager) {
+// A desktop session hands its display to the bus, which starts services with it: KWin starts its
+// shortcut service (kglobalaccel) through the bus and waits for it, and that service stops at once
+// without a display, again each time it is asked for.
+QProcessEnvironment XSession::startSessionBusFor(const char* manager,
+                                                 const QProcessEnvironment& environment) {
     sessionBus_ = std::make_unique<GuardedProcess>(
         QStringLiteral("dbus-daemon"),
         QStringList{QStringLiteral("--session"), QStringLiteral("--nofork"),
                     QStringLiteral("--print-address=1")},
-        QProcessEnvironment::systemEnvironment(), GuardedProcess::Output::StandardOutputKept);
+        environment, GuardedProcess::Output::StandardOutputKept);
     const QByteArray bus = sessionBus_->started() ? sessionBus_->readLine(serverStartMs) : "";
     if (bus.isEmpty()) {
         throw std::runtime_error(std::string("no session bus for ") + manager +
                                  " (is the dbus-daemon package installed?)");
     }
-    QProcessEnvironment environment = environment_;
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(bus));
-    environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
-    return environment;
+    QProcessEnvironment reaching = environment;
+    reaching.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(bus));
+    reaching.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    return reaching;
 }
 
 void XSession::awaitManager(const char* manager, const char* supported) {
@@ -201,7 +206,7 @@ void XSession::awaitManager(const char* manager, const char* supported) {
 void XSession::startXfwm4() {
     windowManager_ = std::make_unique<GuardedProcess>(
         QStringLiteral("xfwm4"), QStringList{QStringLiteral("--compositor=off")},
-        startSessionBusFor("xfwm4"), GuardedProcess::Output::Discarded);
+        startSessionBusFor("xfwm4", environment_), GuardedProcess::Output::Discarded);
     awaitManager("xfwm4", "_NET_REQUEST_FRAME_EXTENTS");
 }
 
@@ -209,16 +214,55 @@ void XSession::startXfwm4() {
 // own, away from the user's; without compositing, as on a machine without a graphics card. It
 // does not list _NET_REQUEST_FRAME_EXTENTS: a window learns its frame only once it is managed.
 void XSession::startKwin() {
-    QProcessEnvironment environment = startSessionBusFor("kwin_x11");
+    // Its shortcut service, started through the bus, writes to the same folders.
+    QProcessEnvironment folders = environment_;
+    const QString home = scratch_.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    folders.insert(QStringLiteral("HOME"), home);
     for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
         const QString path = scratch_.filePath(QString::fromLatin1(folder).toLower());
         QDir().mkpath(path);
-        environment.insert(QString::fromLatin1(folder), path);
+        folders.insert(QString::fromLatin1(folder), path);
     }
+    writeKwinSettings(folders.value(QStringLiteral("XDG_CONFIG_HOME")));
+    QProcessEnvironment environment = startSessionBusFor("kwin_x11", folders);
     environment.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
     windowManager_ = std::make_unique<GuardedProcess>(
         QStringLiteral("kwin_x11"), QStringList{}, environment, GuardedProcess::Output::Discarded);
     awaitManager("kwin_x11", "_NET_FRAME_EXTENTS");
+}
+
+namespace {
+void writeSettings(const QString& path, const QByteArray& settings) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size()) {
+        throw std::runtime_error("KWin's settings cannot be written to " + path.toStdString());
+    }
+}
+}  // namespace
+
+// As KDE's settings write them. Plasma Mobile's switch for no decoration at all: KWin then
+// publishes empty frame extents as it takes a window over. The kiosk rule, as the window rules
+// dialog writes it for a window whose title matches "Pelora" (a regular expression, match 3) with
+// its frame forced off (rule 2): KWin then publishes no frame extents for the window at all.
+void XSession::writeKwinSettings(const QString& configFolder) const {
+    if (desktop_ == Desktop::UndecoratedKwinOnXvfb) {
+        writeSettings(configFolder + QStringLiteral("/kwinrc"),
+                      "[org.kde.kdecoration2]\n"
+                      "NoPlugin=true\n");
+    } else if (desktop_ == Desktop::KwinWithKioskRuleOnXvfb) {
+        writeSettings(configFolder + QStringLiteral("/kwinrulesrc"),
+                      "[1]\n"
+                      "Description=Pelora kiosk\n"
+                      "noborder=true\n"
+                      "noborderrule=2\n"
+                      "title=Pelora\n"
+                      "titlematch=3\n"
+                      "\n"
+                      "[General]\n"
+                      "count=1\n"
+                      "rules=1\n");
+    }
 }
 
 // Weston on its headless back end with Xwayland, in a runtime folder of its own. It starts

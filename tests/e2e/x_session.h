@@ -2,8 +2,10 @@
 // 1280 x 800 (or another size) at 24 bits with openbox managing it, with xfwm4 (a manager with a
 // larger frame, 5, 5, 29, 5), with openbox told to frame no window (a kiosk rule: the manager
 // publishes empty frame extents), with KWin, which cannot be asked for a frame before a window
-// shows and, without a decoration theme installed, frames no window (as under a KDE user's kiosk
-// rule), or with no manager at all as kiosks run (its pointer drawn or not), or a Wayland desktop
+// shows (with its Breeze frame as installed; with no decoration at all, as Plasma Mobile sets it:
+// empty frame extents; or with the kiosk rule a KDE user writes, which removes the window's frame
+// and publishes no frame extents at all), or with no manager at all as kiosks run (its pointer
+// drawn or not), or a Wayland desktop
 // (weston, headless, 1280 x 800) whose Xwayland is the X display. Weston's X11 manager draws
 // frames but publishes no frame extents; the show is started there without a chosen Qt
 // platform, as a desktop session starts it.
@@ -30,6 +32,8 @@ public:
         Xfwm4OnXvfb,
         UndecoratedOpenboxOnXvfb,
         KwinOnXvfb,
+        UndecoratedKwinOnXvfb,
+        KwinWithKioskRuleOnXvfb,
         BareXvfb,
         BareXvfbWithPointer,
         WestonWithXwayland
@@ -46,10 +50,12 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     const QString& display() const { return display_; }
-    // Whether the window manager publishes the frames it draws (_NET_FRAME_EXTENTS).
+    // Whether the window manager publishes the frames it draws (_NET_FRAME_EXTENTS). KWin
+    // publishes none for a window its kiosk rule leaves without a frame.
     bool reportsFrames() const {
         return desktop_ == Desktop::OpenboxOnXvfb || desktop_ == Desktop::Xfwm4OnXvfb ||
-               desktop_ == Desktop::UndecoratedOpenboxOnXvfb || desktop_ == Desktop::KwinOnXvfb;
+               desktop_ == Desktop::UndecoratedOpenboxOnXvfb || desktop_ == Desktop::KwinOnXvfb ||
+               desktop_ == Desktop::UndecoratedKwinOnXvfb;
     }
     // Whether a window manager runs.
     bool managed() const {
@@ -78,9 +84,13 @@ private:
     QString undecoratedConfiguration();
     void startXfwm4();
     void startKwin();
+    // KWin's settings as a user leaves them in ~/.config: kwinrc, kwinrulesrc.
+    void writeKwinSettings(const QString& configFolder) const;
     // A session bus of the display's own, for a manager that needs one; returns the environment
-    // that reaches it.
-    QProcessEnvironment startSessionBusFor(const char* manager);
+    // that reaches it, `environment` with the bus's address. The services it starts get
+    // `environment`, display included, as in a desktop session.
+    QProcessEnvironment startSessionBusFor(const char* manager,
+                                           const QProcessEnvironment& environment);
     // Waits until the manager lists `supported` in _NET_SUPPORTED.
     void awaitManager(const char* manager, const char* supported);
     void startWeston();
