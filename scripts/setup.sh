@@ -33,6 +33,7 @@ test_packages=(
     dbus-daemon x11-xserver-utils        # private session buses (xfwm4's settings, a stand-in
                                          # idle service), xset for the saver's timeout, xsetroot
                                          # for the dedicated session's screen
+    dbus-bin                             # dbus-monitor: the show's calls seen on the test bus
     unclutter-xfixes                     # the dedicated session's idle pointer hidden
     imagemagick tesseract-ocr tesseract-ocr-fra   # screenshots and reading text off them
     dpkg-dev desktop-file-utils file lintian appstream man-db   # the Debian package and its checks

@@ -4,13 +4,20 @@
 // its idle delay and shows again as soon as it moves, a killed show is back within 6 seconds, and
 // a normal close of the window (a close request, or Alt+F4, which the show takes itself with no
 // window manager) ends the session with status 0 within 2 seconds, leaving no process behind. The
-// pointer is read where it is drawn: Xvfb keeps its screen, the software pointer included, in a
+// display manager's stop and a logout (SIGTERM, SIGHUP) end the session at once with status 0,
+// the show running or the session pausing between two starts, and a signal that comes as the
+// session starts leaves nothing either. A show that can never start (no display, no program) is
+// given up after 5 failed starts: the session ends with status 1 and says why in its log.
+// The session runs as display managers run it, in a process session of its own (setsid): a process
+// still in that session once the command has ended is one the session left behind.
+// The pointer is read where it is drawn: Xvfb keeps its screen, the software pointer included, in a
 // file, while the X server's own picture of a window leaves the pointer out; the two differ where
 // the pointer shows.
 #include <xcb/xcb.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -29,11 +36,17 @@ using std::chrono::seconds;
 constexpr auto firstWindowTimeout = seconds(10);
 constexpr auto backAfterKill = seconds(6);
 constexpr int sessionEndsWithinMs = 2000;
+// A stop is acted on at once; the longest pause between two starts, 8 s, would take longer.
+constexpr int stopsWithinMs = 4000;
+// A show that fails at once is given up after 5 starts and pauses of 1 + 2 + 4 + 8 s.
+constexpr int givesUpWithinMs = 60000;
+constexpr int logLineWithinMs = 30000;
 constexpr auto pollPeriod = milliseconds(50);
 // The session hides the pointer after 3 s without movement; its timer and the X server's add
 // a little.
 constexpr auto hiddenWithin = seconds(6);
-constexpr auto shownWithin = seconds(1);
+// Shown at once on a move; later than the idle delay, it could already be hidden again.
+constexpr auto shownWithin = seconds(3);
 constexpr QRgb rootColour = 0xFF202020;
 // Where the pointer is looked for: over the header, where nothing moves.
 constexpr QPoint pointerSpot{40, 40};
@@ -74,9 +87,9 @@ qint64 windowProcess(const XSession& session, WindowId window) {
     return QString::fromLatin1(found.output).trimmed().toLongLong();
 }
 
-// The processes whose parent is `parent`, from /proc.
-std::vector<qint64> childrenOf(qint64 parent) {
-    std::vector<qint64> children;
+// The processes whose /proc/<pid>/stat field `field` (counted from the state, 0) is `value`.
+std::vector<qint64> processesWith(int field, qint64 value) {
+    std::vector<qint64> found;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool isProcess = false;
         const qint64 pid = entry.toLongLong(&isProcess);
@@ -84,14 +97,88 @@ std::vector<qint64> childrenOf(qint64 parent) {
         if (!isProcess || !stat.open(QIODevice::ReadOnly)) {
             continue;
         }
-        // pid (name) state ppid ...: the name may hold spaces, its closing bracket ends it.
+        // pid (name) state ppid pgrp session ...: the name may hold spaces, its closing bracket
+        // ends it.
         const QByteArray line = stat.readAll();
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == parent) {
-            children.push_back(pid);
+        if (fields.size() > field && fields.at(field).toLongLong() == value) {
+            found.push_back(pid);
         }
     }
-    return children;
+    return found;
+}
+
+// The processes whose parent is `parent`.
+std::vector<qint64> childrenOf(qint64 parent) {
+    return processesWith(1, parent);
+}
+
+// The processes of the process session that `leader` started, the leader included.
+std::vector<qint64> sessionProcesses(qint64 leader) {
+    return processesWith(3, leader);
+}
+
+std::string listed(const std::vector<qint64>& processes) {
+    std::string list;
+    for (const qint64 process : processes) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(process));
+        QByteArray line = command.open(QIODevice::ReadOnly) ? command.readAll() : QByteArray();
+        line.replace('\0', ' ');
+        list += std::to_string(process) + " " + line.trimmed().toStdString() + "; ";
+    }
+    return list;
+}
+
+// The session's command as a display manager starts it: in a process session of its own, whose
+// id is the command's process id (setsid does not fork a process that leads no group).
+std::unique_ptr<GuardedProcess> startSession(const QString& command,
+                                             const QProcessEnvironment& environment,
+                                             GuardedProcess::Output output) {
+    return std::make_unique<GuardedProcess>(
+        QStringLiteral("setsid"), QStringList{QStringLiteral("sh"), command}, environment, output);
+}
+
+// Kills, when the test ends, whatever is still in the session `leader` started: a session that
+// fails its test leaves nothing running either.
+class SessionSweep {
+public:
+    explicit SessionSweep(qint64 leader) : leader_(leader) {}
+    ~SessionSweep() {
+        for (const qint64 process : sessionProcesses(leader_)) {
+            ::kill(static_cast<pid_t>(process), SIGKILL);
+        }
+    }
+    SessionSweep(const SessionSweep&) = delete;
+    SessionSweep& operator=(const SessionSweep&) = delete;
+
+private:
+    qint64 leader_;
+};
+
+// A display the show cannot open: every start fails at once.
+QProcessEnvironment withoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":1999"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
+}
+
+// Reads the session's log until a line holds `text`; the lines read, or nothing when it did not
+// come within timeoutMs.
+std::optional<QString> readLogUntil(GuardedProcess& session, const QString& text, int timeoutMs) {
+    QString log;
+    const auto deadline = Clock::now() + milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        const QString line =
+            QString::fromUtf8(session.readLine(static_cast<int>(left.count()) + 1));
+        log += line + u'\n';
+        if (line.contains(text)) {
+            return log;
+        }
+    }
+    return std::nullopt;
 }
 
 bool processExists(qint64 pid) {
@@ -205,17 +292,20 @@ protected:
             FAIL() << "no test display: " << error.what();
         }
         startedAt_ = Clock::now();
-        command_ = std::make_unique<GuardedProcess>(
-            QStringLiteral("sh"), QStringList{QStringLiteral(PELORA_SESSION_COMMAND)},
-            display_->environment(), GuardedProcess::Output::Forwarded);
+        command_ = startSession(QStringLiteral(PELORA_SESSION_COMMAND), display_->environment(),
+                                GuardedProcess::Output::Forwarded);
         ASSERT_TRUE(command_->started());
+        sweep_ = std::make_unique<SessionSweep>(command_->processId());
         const auto window = waitForShowWindow(*display_, firstWindowTimeout);
         ASSERT_TRUE(window) << "the session shows no window";
         window_ = *window;
     }
 
     // The session's command ends the show and the pointer hider when it is stopped.
-    void TearDown() override { command_.reset(); }
+    void TearDown() override {
+        command_.reset();
+        sweep_.reset();
+    }
 
     const XSession& display() const { return *display_; }
     GuardedProcess& command() { return *command_; }
@@ -225,6 +315,7 @@ protected:
 private:
     std::unique_ptr<XSession> display_;
     std::unique_ptr<GuardedProcess> command_;
+    std::unique_ptr<SessionSweep> sweep_;
     WindowId window_ = 0;
     Clock::time_point startedAt_;
 };
@@ -299,12 +390,8 @@ TEST_F(DedicatedSessionE2E, AKilledShowIsBackWithinSixSeconds) {
 // pauses (1, 2, 4 ... seconds), not in a busy loop: a handful of starts in 6 seconds, each said in
 // the session's log.
 TEST(DedicatedSessionWithoutDisplayE2E, AShowThatFailsAtOnceIsNotStartedInABusyLoop) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":1999"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     GuardedProcess command(QStringLiteral("sh"), {QStringLiteral(PELORA_SESSION_COMMAND)},
-                           environment, GuardedProcess::Output::AllKept);
+                           withoutDisplay(), GuardedProcess::Output::AllKept);
     ASSERT_TRUE(command.started());
     QString log;
     const auto deadline = Clock::now() + seconds(6);
@@ -334,7 +421,8 @@ class DedicatedSessionCloseE2E : public DedicatedSessionE2E,
                                  public ::testing::WithParamInterface<CloseWay> {};
 
 TEST_P(DedicatedSessionCloseE2E, ANormalCloseEndsTheSessionAndLeavesNoProcessBehind) {
-    const std::vector<qint64> children = childrenOf(command().processId());
+    const qint64 session = command().processId();
+    const std::vector<qint64> children = childrenOf(session);
     EXPECT_EQ(children.size(), 2U) << "the session runs the show and the pointer hider";
     if (GetParam().closeKey) {
         const std::optional<QRect> client = clientRectangle(display(), window());
@@ -352,11 +440,178 @@ TEST_P(DedicatedSessionCloseE2E, ANormalCloseEndsTheSessionAndLeavesNoProcessBeh
     for (const qint64 child : children) {
         EXPECT_FALSE(processExists(child)) << "process " << child << " outlived the session";
     }
+    const std::vector<qint64> left = sessionProcesses(session);
+    EXPECT_TRUE(left.empty()) << "left behind: " << listed(left);
 }
 
 const CloseWay closeWays[] = {{"DeleteWindow", false}, {"AltF4", true}};
 
 INSTANTIATE_TEST_SUITE_P(Ways, DedicatedSessionCloseE2E, ::testing::ValuesIn(closeWays),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+// The session's end asked from outside: the display manager's SIGTERM, the SIGHUP of a logout.
+struct StopSignal {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const StopSignal& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+const StopSignal stopSignals[] = {{"Term", SIGTERM}, {"Hangup", SIGHUP}};
+
+// The session ended at once with status 0 (a stop is no failure), with nothing left in it.
+void expectStoppedCleanly(GuardedProcess& session, qint64 leader) {
+    ASSERT_TRUE(session.waitForExit(stopsWithinMs)) << "the session goes on after the signal";
+    EXPECT_TRUE(session.exitedNormally()) << "the signal killed the session's command";
+    EXPECT_EQ(session.exitCode(), 0);
+    const std::vector<qint64> left = sessionProcesses(leader);
+    EXPECT_TRUE(left.empty()) << "left behind: " << listed(left);
+}
+
+class DedicatedSessionStopE2E : public DedicatedSessionE2E,
+                                public ::testing::WithParamInterface<StopSignal> {};
+
+TEST_P(DedicatedSessionStopE2E, TheDisplayManagersStopEndsTheShowAndTheHiderAtOnce) {
+    const qint64 session = command().processId();
+    const std::vector<qint64> running = sessionProcesses(session);
+    ASSERT_EQ(running.size(), 3U) << "the session's command, the show and the pointer hider: "
+                                  << listed(running);
+    ASSERT_EQ(::kill(static_cast<pid_t>(session), GetParam().signal), 0);
+    expectStoppedCleanly(command(), session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DedicatedSessionStopE2E, ::testing::ValuesIn(stopSignals),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+// Between two starts of a show that fails, the session waits out its pause: the signal breaks
+// that wait too, well before the 8-second pause would end.
+class DedicatedSessionStopWhilePausingE2E : public ::testing::TestWithParam<StopSignal> {};
+
+TEST_P(DedicatedSessionStopWhilePausingE2E, TheStopBreaksThePauseBetweenTwoStarts) {
+    const auto session = startSession(QStringLiteral(PELORA_SESSION_COMMAND), withoutDisplay(),
+                                      GuardedProcess::Output::AllKept);
+    ASSERT_TRUE(session->started());
+    const qint64 leader = session->processId();
+    const SessionSweep sweep(leader);
+    const auto log =
+        readLogUntil(*session, QStringLiteral("nouveau départ dans 8 s"), logLineWithinMs);
+    ASSERT_TRUE(log) << "no 8-second pause";
+    ASSERT_EQ(::kill(static_cast<pid_t>(leader), GetParam().signal), 0);
+    expectStoppedCleanly(*session, leader);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DedicatedSessionStopWhilePausingE2E,
+                         ::testing::ValuesIn(stopSignals),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+// A stop that comes as the session starts, from a stand-in for one of the tools it starts first,
+// which signals the session's command: while the screen is coloured (before anything runs in the
+// background), and as the pointer hider starts (the stand-in then stays, as the hider does).
+struct EarlyStop {
+    const char* name;
+    const char* tool;
+    const char* thenRuns;
+};
+
+void PrintTo(const EarlyStop& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class DedicatedSessionEarlyStopE2E : public ::testing::TestWithParam<EarlyStop> {};
+
+TEST_P(DedicatedSessionEarlyStopE2E, AStopAsTheSessionStartsLeavesNothingBehind) {
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString started = tools.filePath(QStringLiteral("started"));
+    QFile standIn(tools.filePath(QString::fromLatin1(GetParam().tool)));
+    ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+    standIn.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nkill -TERM $PPID\n%2\n")
+                      .arg(started, QString::fromLatin1(GetParam().thenRuns))
+                      .toUtf8());
+    standIn.close();
+    ASSERT_TRUE(standIn.setPermissions(standIn.permissions() | QFile::ExeOwner));
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("PATH"),
+                       tools.path() + u':' + environment.value(QStringLiteral("PATH")));
+
+    const auto session = startSession(QStringLiteral(PELORA_SESSION_COMMAND), environment,
+                                      GuardedProcess::Output::Forwarded);
+    ASSERT_TRUE(session->started());
+    const qint64 leader = session->processId();
+    const SessionSweep sweep(leader);
+    expectStoppedCleanly(*session, leader);
+    QFile startedFile(started);
+    ASSERT_TRUE(startedFile.open(QIODevice::ReadOnly)) << "the stand-in did not run";
+    const qint64 tool = startedFile.readAll().trimmed().toLongLong();
+    EXPECT_FALSE(processExists(tool)) << GetParam().tool << " outlived the session";
+}
+
+const EarlyStop earlyStops[] = {
+    {"WhileTheScreenIsColoured", "xsetroot", "exit 0"},
+    {"AsThePointerHiderStarts", "unclutter-xfixes", "exec sleep 600"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, DedicatedSessionEarlyStopE2E, ::testing::ValuesIn(earlyStops),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+// A show that can never start: the session tries 5 times, with pauses of 1, 2, 4 and 8 s, then
+// ends with status 1 and says why, how many tries, over how long, and what to run by hand, after
+// what the show (or the shell) said of each failure.
+struct NeverStarting {
+    const char* name;
+    const char* command;
+    const char* program;
+    const char* lastEnding;  // as the log names it
+    const char* cause;       // what the show, or the shell, said of the failure
+};
+
+void PrintTo(const NeverStarting& show, std::ostream* out) {
+    *out << show.name;
+}
+
+class DedicatedSessionGivingUpE2E : public ::testing::TestWithParam<NeverStarting> {};
+
+TEST_P(DedicatedSessionGivingUpE2E, AShowThatNeverStartsEndsTheSessionWithTheReasonInItsLog) {
+    const auto session = startSession(QString::fromUtf8(GetParam().command), withoutDisplay(),
+                                      GuardedProcess::Output::AllKept);
+    ASSERT_TRUE(session->started());
+    const qint64 leader = session->processId();
+    const SessionSweep sweep(leader);
+    const auto startedAt = Clock::now();
+    ASSERT_TRUE(session->waitForExit(givesUpWithinMs)) << "the session never gives up";
+    std::cout << "given up " << secondsBetween(startedAt, Clock::now()) << " s after the start\n";
+    const QString log = QString::fromUtf8(session->readAllOutput());
+    EXPECT_TRUE(session->exitedNormally());
+    EXPECT_EQ(session->exitCode(), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("nouveau départ")), 4) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("nouveau départ dans 8 s"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8(GetParam().cause))) << log.toStdString();
+    const QString reason = QStringLiteral(
+        "pelora-session : le tirage ne démarre pas : 5 départs de suite arrêtés "
+        "chacun en moins de 10 s, en ");
+    const qsizetype at = log.indexOf(reason);
+    ASSERT_GE(at, 0) << log.toStdString();
+    const QString said = log.mid(at).section(u'\n', 0, 0);
+    EXPECT_TRUE(said.contains(QStringLiteral("(le dernier : %1)").arg(GetParam().lastEnding)))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("La session s'arrête."))) << said.toStdString();
+    EXPECT_TRUE(said.contains(
+        QStringLiteral("lancez %1 à la main").arg(QString::fromUtf8(GetParam().program))))
+        << said.toStdString();
+    const std::vector<qint64> left = sessionProcesses(leader);
+    EXPECT_TRUE(left.empty()) << "left behind: " << listed(left);
+}
+
+const NeverStarting neverStarting[] = {
+    {"NoDisplay", PELORA_SESSION_COMMAND, PELORA_PROGRAM, "statut 1",
+     "aucun écran n'est disponible (DISPLAY=:1999)"},
+    {"NoProgram", PELORA_SESSION_WITHOUT_PROGRAM, PELORA_MISSING_PROGRAM,
+     "statut 127, programme ou bibliothèque introuvable", "pelora-not-installed: not found"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shows, DedicatedSessionGivingUpE2E, ::testing::ValuesIn(neverStarting),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

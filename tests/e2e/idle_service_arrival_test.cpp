@@ -3,18 +3,18 @@
 // again; one that appears while the window is minimised is asked only once it is restored; GNOME's
 // session manager is followed the same way. The stand-in takes its name when it is started.
 #include <memory>
-#include <thread>
 
+#include "app/idle_hold_course.h"
+#include "e2e/bus_watch.h"
 #include "e2e/display_fixture.h"
 #include "e2e/idle_services.h"
 
 namespace pelora::e2e {
 namespace {
 
-using std::chrono::seconds;
-
 constexpr int askedWithinMs = 1000;
-constexpr seconds lateBy(5);
+// The show asks once its first frame is painted, which may take long on a loaded machine.
+constexpr int firstQuestionWithinMs = 30000;
 // Long enough for a question that should not come to have come.
 constexpr int quietMs = 2000;
 constexpr int closeMs = 5000;
@@ -51,9 +51,15 @@ class IdleServiceArrivalE2E : public DisplayTestWithParam<LateService> {};
 TEST_P(IdleServiceArrivalE2E, AServiceStartedAfterTheShowIsHeldAsSoonAsItTakesItsName) {
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    // Late: after the show's first question has gone out on its last way (and been refused, with
+    // no service on the bus), so that only the service's arrival can bring the hold.
+    const IdleRoute& lastWay = idleRoutes.back();
+    BusWatch lastQuestion(bus, QString::fromLatin1(lastWay.service),
+                          QString::fromLatin1(lastWay.inhibit));
+    ASSERT_TRUE(lastQuestion.watching()) << "dbus-monitor did not start";
     const auto show = startShowWith(bus.environment(), GuardedProcess::Output::Forwarded);
     ASSERT_NE(show, nullptr);
-    std::this_thread::sleep_for(lateBy);
+    ASSERT_TRUE(lastQuestion.nextCall(firstQuestionWithinMs)) << "the show asked no service";
 
     IdleServiceStandIn service(bus, GetParam().options);
     ASSERT_TRUE(service.ready());
