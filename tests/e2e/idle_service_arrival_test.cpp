@@ -84,16 +84,27 @@ TEST_P(IdleServiceArrivalE2E, AServiceStartedAfterTheShowIsHeldAsSoonAsItTakesIt
 TEST_P(IdleServiceArrivalE2E, AServiceThatAppearsWhileMinimisedIsAskedOnlyOnceRestored) {
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    // A first instance tells when the show has seen the window minimised: it gets its cookie back
+    // then. Only after that does the late service appear, the first one gone as a crash would go,
+    // so that the service the show finds at the restore is the late one.
+    auto witness = std::make_unique<IdleServiceStandIn>(bus, GetParam().options);
+    ASSERT_TRUE(witness->ready());
     const auto show = startShowWith(bus.environment(), GuardedProcess::Output::Forwarded);
     ASSERT_NE(show, nullptr);
+    const QStringList fields = inhibitFields(GetParam(), *show);
+    expectInhibit(witness->next(firstQuestionWithinMs), fields, "at the start");
     show->minimise();
+    ASSERT_TRUE(witness->holdsNothing(firstQuestionWithinMs, 0))
+        << "the minimised show kept its hold";
+    witness->kill();
+    witness.reset();
 
     IdleServiceStandIn service(bus, GetParam().options);
     ASSERT_TRUE(service.ready());
     EXPECT_TRUE(service.rest(quietMs).empty()) << "the minimised show was held";
 
     show->restore();
-    expectInhibit(service.next(askedWithinMs), inhibitFields(GetParam(), *show), "on restore");
+    expectInhibit(service.next(askedWithinMs), fields, "on restore");
     EXPECT_TRUE(service.rest(quietMs).empty()) << "more calls than one";
     EXPECT_TRUE(show->process().running());
 }
