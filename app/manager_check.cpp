@@ -2,22 +2,18 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string_view>
+
+#include "app/xcb_reply.h"
 
 namespace pelora {
 namespace {
 
-struct Freed {
-    void operator()(void* reply) const { std::free(reply); }
-};
-
 // The window a WINDOW property names, if it names one.
 std::optional<std::uint32_t> windowNamedBy(xcb_connection_t* connection, std::uint32_t window,
                                            std::uint32_t property) {
-    const std::unique_ptr<xcb_get_property_reply_t, Freed> reply(xcb_get_property_reply(
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) {
@@ -40,7 +36,7 @@ ManagerCheck::ManagerCheck(xcb_connection_t* connection) : connection_(connectio
     }
     root_ = screen->root;
     constexpr std::string_view name = "_NET_SUPPORTING_WM_CHECK";
-    const std::unique_ptr<xcb_intern_atom_reply_t, Freed> atom(xcb_intern_atom_reply(
+    const XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         connection_,
         xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()),
         nullptr));

@@ -9,23 +9,15 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "app/manager_check.h"
+#include "app/xcb_reply.h"
 
 namespace pelora {
 namespace {
-
-// Replies are allocated by xcb and freed by the caller.
-template <typename Reply>
-struct Freed {
-    void operator()(Reply* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, Freed<Reply>>;
 
 constexpr auto pollPeriod = std::chrono::microseconds(250);
 
@@ -34,7 +26,7 @@ xcb_intern_atom_cookie_t internAtom(xcb_connection_t* connection, std::string_vi
 }
 
 std::uint32_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+    const XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : std::uint32_t{XCB_ATOM_NONE};
 }
@@ -48,7 +40,7 @@ xcb_get_property_cookie_t getProperty(xcb_connection_t* connection, std::uint32_
 // The 32-bit values of a property, empty when it is missing or of another type.
 std::vector<std::uint32_t> values32(xcb_connection_t* connection,
                                     xcb_get_property_cookie_t cookie) {
-    const ReplyPtr<xcb_get_property_reply_t> reply(
+    const XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(connection, cookie, nullptr));
     if (!reply || reply->format != 32) {
         return {};
@@ -231,7 +223,7 @@ std::optional<QMargins> X11Frame::frameFound() const {
     if (!attached() || atoms_.wmState == XCB_ATOM_NONE) {
         return std::nullopt;
     }
-    const ReplyPtr<xcb_get_property_reply_t> state(xcb_get_property_reply(
+    const XcbReply<xcb_get_property_reply_t> state(xcb_get_property_reply(
         connection_, getProperty(connection_, window_, atoms_.wmState, atoms_.wmState, 1),
         nullptr));
     if (!state || state->type == XCB_ATOM_NONE) {
@@ -240,7 +232,7 @@ std::optional<QMargins> X11Frame::frameFound() const {
     // The manager's outermost window is the root window's child that holds the client.
     std::uint32_t outermost = window_;
     for (;;) {
-        const ReplyPtr<xcb_query_tree_reply_t> tree(
+        const XcbReply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(connection_, xcb_query_tree(connection_, outermost), nullptr));
         if (!tree) {
             return std::nullopt;
@@ -257,11 +249,11 @@ std::optional<QMargins> X11Frame::frameFound() const {
     const auto geometry = xcb_get_geometry(connection_, outermost);
     const auto size = xcb_get_geometry(connection_, window_);
     const auto inside = xcb_translate_coordinates(connection_, window_, outermost, 0, 0);
-    const ReplyPtr<xcb_get_geometry_reply_t> frame(
+    const XcbReply<xcb_get_geometry_reply_t> frame(
         xcb_get_geometry_reply(connection_, geometry, nullptr));
-    const ReplyPtr<xcb_get_geometry_reply_t> client(
+    const XcbReply<xcb_get_geometry_reply_t> client(
         xcb_get_geometry_reply(connection_, size, nullptr));
-    const ReplyPtr<xcb_translate_coordinates_reply_t> offset(
+    const XcbReply<xcb_translate_coordinates_reply_t> offset(
         xcb_translate_coordinates_reply(connection_, inside, nullptr));
     if (!frame || !client || !offset) {
         return std::nullopt;
@@ -286,9 +278,9 @@ std::optional<QRect> X11Frame::clientArea() const {
     }
     const auto geometry = xcb_get_geometry(connection_, window_);
     const auto origin = xcb_translate_coordinates(connection_, window_, root_, 0, 0);
-    const ReplyPtr<xcb_get_geometry_reply_t> size(
+    const XcbReply<xcb_get_geometry_reply_t> size(
         xcb_get_geometry_reply(connection_, geometry, nullptr));
-    const ReplyPtr<xcb_translate_coordinates_reply_t> place(
+    const XcbReply<xcb_translate_coordinates_reply_t> place(
         xcb_translate_coordinates_reply(connection_, origin, nullptr));
     if (!size || !place) {
         return std::nullopt;

@@ -5,8 +5,8 @@
 
 #include <QGuiApplication>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+
+#include "app/xcb_reply.h"
 
 namespace pelora {
 namespace {
@@ -21,11 +21,10 @@ bool offersSuspension(xcb_connection_t* connection) {
     if (extension == nullptr || extension->present == 0) {
         return false;
     }
-    const std::unique_ptr<xcb_screensaver_query_version_reply_t, decltype(&std::free)> version(
+    const XcbReply<xcb_screensaver_query_version_reply_t> version(
         xcb_screensaver_query_version_reply(
             connection, xcb_screensaver_query_version(connection, suspendMajor, suspendMinor),
-            nullptr),
-        &std::free);
+            nullptr));
     return version != nullptr && (version->server_major_version > suspendMajor ||
                                   (version->server_major_version == suspendMajor &&
                                    version->server_minor_version >= suspendMinor));
