@@ -5,7 +5,7 @@
 
 #include "app/Unit1.h"
 #include "app/application.h"
-#include "app/platform_choice.h"
+#include "desktop/platform_choice.h"
 
 namespace {
 

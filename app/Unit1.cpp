@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/outer_rectangle.h"
 #include "app/placement.h"
 #include "app/window_icon.h"
-#include "app/x11_frame.h"
+#include "desktop/outer_rectangle.h"
+#include "desktop/x11_frame.h"
 #include "draw/publisher.h"
 #include "stage/button_node.h"
 #include "stage/hover_feedback.h"

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "app/outer_rectangle.h"
 #include "app/scene_stage.h"
 #include "assets/facts/show_facts.h"
+#include "desktop/outer_rectangle.h"
 #include "draw/cycle_handlers.h"
 #include "draw/draw_cycle.h"
 #include "motion/error_boundary.h"

@@ -3,9 +3,9 @@
 #include <QScreen>
 
 #include "app/Unit1.h"
-#include "app/bare_server_close_key.h"
 #include "app/placement.h"
-#include "app/screen_keep_awake.h"
+#include "desktop/bare_server_close_key.h"
+#include "desktop/screen_keep_awake.h"
 #include "stage/show_view.h"
 
 namespace pelora {

@@ -6,8 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "app/after_first_paint.h"
 #include "assets/assets.h"
+#include "desktop/after_first_paint.h"
 
 namespace pelora {
 namespace {

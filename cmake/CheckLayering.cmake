@@ -6,12 +6,13 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Module folders, the more specific first: a file belongs to the first folder its path starts with.
-set(modules facts assets motion draw stage app)
+set(modules facts assets motion draw stage desktop app)
 set(folder_facts "assets/facts/")
 set(folder_assets "assets/")
 set(folder_motion "motion/")
 set(folder_draw "draw/")
 set(folder_stage "stage/")
+set(folder_desktop "desktop/")
 set(folder_app "app/")
 
 # The modules each module may include, itself aside.
@@ -20,7 +21,8 @@ set(uses_facts motion)
 set(uses_draw motion facts)
 set(uses_stage motion facts assets)
 set(uses_assets "")
-set(uses_app draw stage motion facts assets)
+set(uses_desktop "")
+set(uses_app draw stage desktop motion facts assets)
 
 # Modules that must build without Qt: no Qt header at all.
 set(qt_free motion facts draw)

@@ -4,7 +4,7 @@
 // session manager is followed the same way. The stand-in takes its name when it is started.
 #include <memory>
 
-#include "app/idle_hold_course.h"
+#include "desktop/idle_hold_course.h"
 #include "e2e/bus_watch.h"
 #include "e2e/display_fixture.h"
 #include "e2e/idle_services.h"

@@ -12,7 +12,7 @@
 // takes the name from the stand-in that owns it, as a service started with --replace or another
 // desktop component does: the former owner stays on the bus, still answering at its unique name.
 // Every stand-in lets another take its name so. The names, paths and methods are the program's
-// own (app/idle_service_names.h).
+// own (desktop/idle_service_names.h).
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -25,7 +25,7 @@
 #include <cstdio>
 #include <map>
 
-#include "app/idle_service_names.h"
+#include "desktop/idle_service_names.h"
 
 namespace {
 

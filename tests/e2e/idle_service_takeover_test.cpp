@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop_idle_inhibitor.h"
+#include "desktop/desktop_idle_inhibitor.h"
 #include "e2e/display_fixture.h"
 #include "e2e/idle_services.h"
 

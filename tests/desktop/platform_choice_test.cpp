@@ -1,6 +1,6 @@
 // The platform the show asks Qt for: X11 through Xwayland on a Wayland desktop that has it, and
 // otherwise what the user chose or what Qt picks by itself.
-#include "app/platform_choice.h"
+#include "desktop/platform_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/idle_hold_course.h"
+#include "desktop/idle_hold_course.h"
 
 #include <utility>
 

@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/idle_service_names.h"
+#include "desktop/idle_service_names.h"
 
 namespace pelora {
 

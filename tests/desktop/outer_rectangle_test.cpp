@@ -2,7 +2,7 @@
 // where a window manager reports one, none for the centring on a bare X server, the frame of the
 // desktop the show is made on wherever the layout would otherwise get no frame; and the device
 // rectangle taken to logical pixels edge by edge, rounded up.
-#include "app/outer_rectangle.h"
+#include "desktop/outer_rectangle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/bare_server_close_key.h"
+#include "desktop/bare_server_close_key.h"
 
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/manager_check.h"
+#include "desktop/manager_check.h"
 
 namespace pelora {
 

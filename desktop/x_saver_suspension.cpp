@@ -1,4 +1,4 @@
-#include "app/x_saver_suspension.h"
+#include "desktop/x_saver_suspension.h"
 
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <cstdint>
 
-#include "app/xcb_reply.h"
+#include "desktop/xcb_reply.h"
 
 namespace pelora {
 namespace {

@@ -6,7 +6,7 @@
 // by itself.
 #pragma once
 
-#include "app/screen_hold.h"
+#include "desktop/screen_hold.h"
 
 struct xcb_connection_t;
 

@@ -1,4 +1,4 @@
-#include "app/outer_rectangle.h"
+#include "desktop/outer_rectangle.h"
 
 #include <QGuiApplication>
 #include <cmath>

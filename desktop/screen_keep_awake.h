@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/screen_hold.h"
+#include "desktop/screen_hold.h"
 
 class QWidget;
 

@@ -1,11 +1,11 @@
-#include "app/manager_check.h"
+#include "desktop/manager_check.h"
 
 #include <xcb/xcb.h>
 
 #include <optional>
 #include <string_view>
 
-#include "app/xcb_reply.h"
+#include "desktop/xcb_reply.h"
 
 namespace pelora {
 namespace {

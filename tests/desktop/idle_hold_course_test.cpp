@@ -1,7 +1,7 @@
 // When the idle inhibitor asks, what it gives back and what it forgets, for the orders of events a
 // session bus can bring: the service there at start, appearing late, restarted, replaced while a
 // question is on its way, appearing while the window is minimised; GNOME's route likewise.
-#include "app/idle_hold_course.h"
+#include "desktop/idle_hold_course.h"
 
 #include <gtest/gtest.h>
 

@@ -28,8 +28,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/idle_hold_course.h"
-#include "app/screen_hold.h"
+#include "desktop/idle_hold_course.h"
+#include "desktop/screen_hold.h"
 
 class QDBusServiceWatcher;
 

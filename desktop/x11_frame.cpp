@@ -1,4 +1,4 @@
-#include "app/x11_frame.h"
+#include "desktop/x11_frame.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/manager_check.h"
-#include "app/xcb_reply.h"
+#include "desktop/manager_check.h"
+#include "desktop/xcb_reply.h"
 
 namespace pelora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/desktop_idle_inhibitor.h"
+#include "desktop/desktop_idle_inhibitor.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

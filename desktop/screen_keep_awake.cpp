@@ -1,13 +1,13 @@
-#include "app/screen_keep_awake.h"
+#include "desktop/screen_keep_awake.h"
 
 #include <QDBusConnection>
 #include <QEvent>
 #include <QWidget>
 
-#include "app/after_first_paint.h"
-#include "app/desktop_idle_inhibitor.h"
-#include "app/outer_rectangle.h"
-#include "app/x_saver_suspension.h"
+#include "desktop/after_first_paint.h"
+#include "desktop/desktop_idle_inhibitor.h"
+#include "desktop/outer_rectangle.h"
+#include "desktop/x_saver_suspension.h"
 
 namespace pelora {
 ScreenKeepAwake::ScreenKeepAwake(QWidget& window, std::vector<std::unique_ptr<ScreenHold>> holds)
