@@ -18,6 +18,9 @@ show_packages=(
     libxcb1-dev                          # the window's frame asked of the X11 window manager
     libfontconfig-dev                    # fontconfig started beside Qt's start-up
     libxcb-screensaver0-dev              # the X saver held off while the show is on the screen
+    qt6-wayland-dev wayland-protocols    # the screen held through a Wayland compositor's
+                                         # idle-inhibit protocol (code generated at build time)
+    qt6-wayland                          # the show on a Wayland desktop itself
     fonts-open-sans                      # the bundled face, embedded at build time
 )
 test_packages=(
@@ -29,7 +32,10 @@ test_packages=(
                                          # frame before the window shows
     kwin-style-breeze                    # KWin's Breeze frame, as on a KDE desktop (and under a
                                          # KDE user's kiosk rule, which removes it)
-    weston xwayland qt6-wayland          # end-to-end tests on a Wayland desktop
+    weston xwayland                      # end-to-end tests on a Wayland desktop
+    sway swayidle                        # the wlroots desktop of the small boards, and its idle
+                                         # daemon: the compositor's hold tested end to end
+    wayland-utils                        # wayland-info: what a test compositor offers
     dbus-daemon x11-xserver-utils        # private session buses (xfwm4's settings, a stand-in
                                          # idle service), xset for the saver's timeout, xsetroot
                                          # for the dedicated session's screen
@@ -46,7 +52,7 @@ test_packages=(
 arm64_packages=(
     crossbuild-essential-arm64           # the cross compiler and binutils (strip, objdump)
     qt6-base-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libfontconfig-dev:arm64
-    libxcb-screensaver0-dev:arm64        # the show's libraries, for arm64
+    libxcb-screensaver0-dev:arm64 qt6-wayland-dev:arm64   # the show's libraries, for arm64
     libgtest-dev:arm64 libgmock-dev:arm64   # its unit and stage tests
     qemu-user-static                     # running them, and the show, under emulation
 )
