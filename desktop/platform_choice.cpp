@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <string_view>
 
+#include "desktop/session_probe.h"
+
 namespace pelora {
 namespace {
 
@@ -13,9 +15,16 @@ bool isSet(const char* variable) {
 
 }  // namespace
 
+bool platformDependsOnTheDesktop(const PlatformSetting& setting) {
+    return !setting.chosenByUser && setting.waylandDisplay && setting.x11Display;
+}
+
 std::optional<std::string> platformToAskFor(const PlatformSetting& setting) {
-    if (setting.chosenByUser || !setting.waylandDisplay || !setting.x11Display) {
+    if (!platformDependsOnTheDesktop(setting)) {
         return std::nullopt;
+    }
+    if (setting.compositorIdleInhibit && !setting.idleServiceOnBus) {
+        return "wayland;xcb";
     }
     return "xcb;wayland";
 }
@@ -31,11 +40,16 @@ bool platformOnCommandLine(int argc, const char* const* argv) {
 }
 
 void choosePlatform(int argc, const char* const* argv) {
-    const PlatformSetting setting{
+    PlatformSetting setting{
         isSet("QT_QPA_PLATFORM") || platformOnCommandLine(argc, argv),
         isSet("DISPLAY"),
         isSet("WAYLAND_DISPLAY"),
     };
+    if (platformDependsOnTheDesktop(setting)) {
+        setting.compositorIdleInhibit = compositorOffersIdleInhibit();
+        // The bus is asked only where its answer can change the choice.
+        setting.idleServiceOnBus = setting.compositorIdleInhibit && desktopIdleServiceOnBus();
+    }
     if (const auto platform = platformToAskFor(setting)) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
     }

@@ -1,6 +1,7 @@
 // One way of keeping the screen lit while the show is on it: a desktop service asked over D-Bus,
-// or the X server's own saver suspended. Each is held while the window is shown and let go when it
-// is minimised or closed; a way the session does not offer does nothing, silently.
+// the X server's own saver suspended, or the Wayland compositor's idle inhibition. Each is held
+// while the window is shown and let go when it is minimised or closed; a way the session does not
+// offer does nothing, silently.
 #pragma once
 
 namespace pelora {

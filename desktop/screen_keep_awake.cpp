@@ -7,6 +7,7 @@
 #include "desktop/after_first_paint.h"
 #include "desktop/desktop_idle_inhibitor.h"
 #include "desktop/outer_rectangle.h"
+#include "desktop/wayland_idle_inhibition.h"
 #include "desktop/x_saver_suspension.h"
 
 namespace pelora {
@@ -35,6 +36,9 @@ void ScreenKeepAwake::installOn(QWidget& window) {
     auto xSaver = std::make_unique<XSaverSuspension>(XSaverSuspension::applicationConnection());
     if (xSaver->available()) {
         holds.push_back(std::move(xSaver));
+    }
+    if (auto compositor = WaylandIdleInhibition::forWindow(window)) {
+        holds.push_back(std::move(compositor));
     }
     new ScreenKeepAwake(window, std::move(holds));
 }

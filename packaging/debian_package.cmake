@@ -27,6 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.pelora.fr")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform is a plug-in, which no library dependency names: without it the show on a
+# wlroots desktop (sway, labwc, wayfire) would fall back to Xwayland, where the compositor cannot
+# be asked to keep the screen lit.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
 # The screen of its own (share/xsessions/pelora.desktop) colours the root window with xsetroot and
 # hides the idle pointer with unclutter-xfixes; the show runs without them (the session says so in
 # its log), and the user service needs neither, so they are recommended, which apt installs by

@@ -21,6 +21,7 @@ show_packages=(
     qt6-wayland-dev wayland-protocols    # the screen held through a Wayland compositor's
                                          # idle-inhibit protocol (code generated at build time)
     qt6-wayland                          # the show on a Wayland desktop itself
+    qt6-base-private-dev                 # the window's Wayland surface, asked of Qt's platform
     fonts-open-sans                      # the bundled face, embedded at build time
 )
 test_packages=(
@@ -52,7 +53,8 @@ test_packages=(
 arm64_packages=(
     crossbuild-essential-arm64           # the cross compiler and binutils (strip, objdump)
     qt6-base-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libfontconfig-dev:arm64
-    libxcb-screensaver0-dev:arm64 qt6-wayland-dev:arm64   # the show's libraries, for arm64
+    libxcb-screensaver0-dev:arm64 qt6-wayland-dev:arm64 qt6-base-private-dev:arm64
+                                         # the show's libraries, for arm64
     libgtest-dev:arm64 libgmock-dev:arm64   # its unit and stage tests
     qemu-user-static                     # running them, and the show, under emulation
 )

@@ -50,7 +50,8 @@ maintainer_pattern='^[^<]+ <[^@>]+@[^>]+>$'
 # Depends as one package name per line, version constraints and alternatives dropped.
 depends=$(field Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')
-for library in libqt6widgets6 libqt6gui6; do
+# qt6-wayland: the Wayland platform plug-in, which no library names.
+for library in libqt6widgets6 libqt6gui6 libqt6waylandclient6 qt6-wayland; do
     grep -qx "$library" <<<"$names" || fail "Depends does not name $library: $depends"
 done
 if grep -q -- '-dev$' <<<"$names"; then
