@@ -55,6 +55,8 @@ arm64_packages=(
     qt6-base-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libfontconfig-dev:arm64
     libxcb-screensaver0-dev:arm64 qt6-wayland-dev:arm64 qt6-base-private-dev:arm64
                                          # the show's libraries, for arm64
+    qt6-wayland:arm64                    # its Wayland platform, whose plug-ins the arm64 Qt
+                                         # Wayland CMake files list
     libgtest-dev:arm64 libgmock-dev:arm64   # its unit and stage tests
     qemu-user-static                     # running them, and the show, under emulation
 )
