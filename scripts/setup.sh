@@ -37,6 +37,7 @@ test_packages=(
     sway swayidle                        # the wlroots desktop of the small boards, and its idle
                                          # daemon: the compositor's hold tested end to end
     wayland-utils                        # wayland-info: what a test compositor offers
+    grim                                 # screenshots of the sway desktop (its screencopy)
     dbus-daemon x11-xserver-utils        # private session buses (xfwm4's settings, a stand-in
                                          # idle service), xset for the saver's timeout, xsetroot
                                          # for the dedicated session's screen

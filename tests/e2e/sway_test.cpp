@@ -1,0 +1,253 @@
+// The show on a sway desktop, the wlroots desktop of the small boards, started as the desktop's
+// autostart starts it (sway's exec, no Qt platform chosen). While it is seen it keeps the
+// session's idle daemon (swayidle) from firing, through the compositor's idle-inhibit protocol
+// on its own Wayland surface; hidden on another workspace it lets the timeout fire, and seen
+// again it holds again. Its window floats at its fixed size, centred on the output, and its frame
+// is whole on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "e2e/show_layout.h"
+#include "e2e/sway_session.h"
+#include "support/pixel_probe.h"
+
+namespace pelora::e2e {
+namespace {
+
+using Clock = SwayIdle::Clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// The timeout of the session's idle daemon, as short as swayidle's whole seconds allow while
+// leaving the show's start well inside it.
+constexpr seconds idleTimeout(5);
+// The timer runs from swayidle's start, or from the moment nothing holds the screen any more.
+constexpr seconds firingAllowance(6);
+// The show is seen for this long with the timeout never firing.
+constexpr seconds holdObservation(20);
+constexpr seconds heldAgainObservation(10);
+// Start-up is well under a second; the margin covers a machine busy with other work.
+constexpr seconds showTimeout(20);
+// Sway applies a move, or the program's own placement, within a few frames.
+constexpr seconds settleTimeout(3);
+constexpr seconds paintTimeout(5);
+
+const QString otherWorkspace = QStringLiteral("2");
+const QString firstWorkspace = QStringLiteral("1");
+
+bool seen(const SwayWindow& window) {
+    return window.visible;
+}
+
+class SwayDesktopE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            sway_ = std::make_unique<SwaySession>();
+        } catch (const std::runtime_error& error) {
+            FAIL() << "no sway desktop: " << error.what();
+        }
+    }
+
+    void TearDown() override {
+        if (sway_) {
+            const QStringList left = sway_->stop();
+            EXPECT_TRUE(left.isEmpty()) << "still running once the session had ended, killed: "
+                                        << left.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+
+    // Starts the show through sway and waits until its window is seen; 0 when it is not.
+    qint64 startShow(const QString& platform = {}) {
+        const qint64 show = sway_->startShow(platform);
+        if (show == 0) {
+            ADD_FAILURE() << "sway's exec did not start " << sway_->program().toStdString();
+            return 0;
+        }
+        const auto window = sway_->awaitWindow(show, seen, showTimeout);
+        if (!window || !window->visible) {
+            ADD_FAILURE() << "the show's window was not seen within " << showTimeout.count()
+                          << " s";
+            return 0;
+        }
+        return show;
+    }
+
+    // What sway and the show's environment say about its hold, for a failure's message.
+    std::string holdOf(qint64 show) const {
+        std::ostringstream text;
+        const QProcessEnvironment environment = sway_->environmentOf(show);
+        text << "\n  the show's platform: "
+             << environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("not chosen"))
+                    .toStdString()
+             << " (WAYLAND_DISPLAY "
+             << environment.value(QStringLiteral("WAYLAND_DISPLAY")).toStdString() << ", DISPLAY "
+             << environment.value(QStringLiteral("DISPLAY")).toStdString() << ")";
+        if (const auto window = sway_->window(show)) {
+            text << "\n  sway: shell " << window->shell.toStdString() << ", workspace "
+                 << window->workspace.toStdString() << (window->visible ? ", seen" : ", hidden")
+                 << ", the client's inhibitor " << window->applicationInhibitor.toStdString()
+                 << (window->inhibitingIdle ? ", holding" : ", not holding");
+        } else {
+            text << "\n  sway lists no window of the show";
+        }
+        return text.str();
+    }
+
+    // The show hidden on another workspace, then seen again, held either by the show itself or
+    // by sway's own rule on its window (inhibit_idle visible), which proves the harness and the
+    // compositor's part whatever the show does.
+    enum class Hold { ByTheShow, BySwaysRule };
+    void hideAndShowAgain(Hold hold);
+
+    // The window floats at the show's size, centred, with the show's header and footer at its
+    // edges on the screen.
+    void floatsCentredAndWhole(const QString& platform);
+
+    std::unique_ptr<SwaySession> sway_;
+};
+
+TEST_F(SwayDesktopE2E, IdleTimeoutFiresWithoutTheShow) {
+    SwayIdle idle(*sway_, idleTimeout);
+    ASSERT_TRUE(idle.started()) << "swayidle did not start (is the swayidle package installed?)";
+    const auto fired = idle.awaitFiring(1, firingAllowance);
+    ASSERT_TRUE(fired) << "swayidle's " << idleTimeout.count() << " s timeout did not fire within "
+                       << firingAllowance.count() << " s on a desktop nobody uses";
+    EXPECT_GE(*fired, idle.startedAt() + idleTimeout - milliseconds(500))
+        << "the timeout fired before its time";
+}
+
+TEST_F(SwayDesktopE2E, ShowSeenKeepsTheIdleTimeoutFromFiring) {
+    const qint64 show = startShow();
+    ASSERT_GT(show, 0);
+    SwayIdle idle(*sway_, idleTimeout);
+    ASSERT_TRUE(idle.started());
+    EXPECT_TRUE(idle.staysQuiet(0, holdObservation))
+        << "swayidle's timeout fired "
+        << std::chrono::duration_cast<milliseconds>(idle.firings().front() - idle.startedAt())
+               .count()
+        << " ms after it started, over the show on the screen" << holdOf(show);
+}
+
+void SwayDesktopE2E::hideAndShowAgain(Hold hold) {
+    const qint64 show = startShow();
+    ASSERT_GT(show, 0);
+    if (hold == Hold::BySwaysRule) {
+        ASSERT_EQ(sway_
+                      ->swaymsg({QStringLiteral("[pid=%1]").arg(show),
+                                 QStringLiteral("inhibit_idle"), QStringLiteral("visible")})
+                      .exitCode,
+                  0);
+    }
+    SwayIdle idle(*sway_, idleTimeout);
+    ASSERT_TRUE(idle.started());
+    ASSERT_TRUE(idle.staysQuiet(0, firingAllowance))
+        << "the timeout fired over the show on the screen: no hold to take away" << holdOf(show);
+
+    ASSERT_TRUE(sway_->moveToWorkspace(show, otherWorkspace));
+    ASSERT_TRUE(sway_->awaitWindow(
+        show, [](const SwayWindow& window) { return !window.visible; }, settleTimeout))
+        << "the show's window is still seen on workspace " << otherWorkspace.toStdString();
+    EXPECT_TRUE(idle.awaitFiring(1, firingAllowance))
+        << "the timeout did not fire while the show was hidden on another workspace"
+        << holdOf(show);
+
+    ASSERT_TRUE(sway_->moveToWorkspace(show, firstWorkspace));
+    const auto back = sway_->awaitWindow(
+        show, [](const SwayWindow& window) { return window.visible && window.inhibitingIdle; },
+        settleTimeout);
+    EXPECT_TRUE(back && back->inhibitingIdle)
+        << "sway does not count a hold on the show once it is seen again" << holdOf(show);
+    // Once fired, swayidle's timer stays quiet until the next input, and wlroots 0.15 neither
+    // tells it that the screen is held again nor counts input while it is: only a timer started
+    // now shows whether the hold is back.
+    SwayIdle fresh(*sway_, idleTimeout);
+    ASSERT_TRUE(fresh.started());
+    EXPECT_TRUE(fresh.staysQuiet(0, heldAgainObservation))
+        << "a timeout started once the show was seen again fired over it" << holdOf(show);
+    EXPECT_EQ(idle.firings().size(), 1U) << "the first timeout fired again over the show";
+    RecordProperty("resumes_once_seen_again", static_cast<int>(idle.resumes().size()));
+}
+
+TEST_F(SwayDesktopE2E, ShowHiddenLetsTheTimeoutFireAndHoldsAgainOnceSeen) {
+    hideAndShowAgain(Hold::ByTheShow);
+}
+
+TEST_F(SwayDesktopE2E, HarnessSwaysOwnHoldOnTheWindowGoesAndComesBackWithIt) {
+    hideAndShowAgain(Hold::BySwaysRule);
+}
+
+void SwayDesktopE2E::floatsCentredAndWhole(const QString& platform) {
+    const qint64 show = startShow(platform);
+    ASSERT_GT(show, 0);
+    const QPoint outputCentre = QRect(QPoint(), SwaySession::outputSize).center();
+    const auto offCentre = [outputCentre](const SwayWindow& window) {
+        return window.clientOnOutput().center() - outputCentre;
+    };
+    const auto placed = sway_->awaitWindow(
+        show,
+        [&offCentre](const SwayWindow& window) {
+            const QPoint off = offCentre(window);
+            return window.type == QStringLiteral("floating_con") &&
+                   window.windowRect.size() == box::client &&
+                   std::max(std::abs(off.x()), std::abs(off.y())) <= window.borderWidth;
+        },
+        settleTimeout);
+    ASSERT_TRUE(placed);
+    SCOPED_TRACE("shell " + placed->shell.toStdString());
+    EXPECT_EQ(placed->type.toStdString(), "floating_con");
+    EXPECT_EQ(placed->windowRect.size(), box::client);
+    EXPECT_EQ(placed->geometry.size(), box::client);
+    const QPoint off = offCentre(*placed);
+    EXPECT_LE(std::abs(off.x()), placed->borderWidth)
+        << "client at " << placed->clientOnOutput().x();
+    EXPECT_LE(std::abs(off.y()), placed->borderWidth)
+        << "client at " << placed->clientOnOutput().y();
+
+    // The client area and a pixel's ring round it, as the screen shows them.
+    const QRect client = placed->clientOnOutput();
+    const auto deadline = Clock::now() + paintTimeout;
+    QImage around;
+    QImage inside;
+    do {
+        around = sway_->grab(client.adjusted(-1, -1, 1, 1));
+        inside = around.isNull() ? QImage() : around.copy(1, 1, client.width(), client.height());
+    } while (!(!inside.isNull() && isPainted(inside)) && Clock::now() < deadline);
+    ASSERT_FALSE(around.isNull()) << "grim took no screenshot";
+    pelora::testing::saveForLooking(
+        inside,
+        "e2e-sway-" + (platform.isEmpty() ? std::string("default") : platform.toStdString()));
+    ASSERT_TRUE(isPainted(inside)) << "the show's header is not at the window's corner";
+    const int right = client.width() - 8;
+    // The header's last row is its white line's.
+    const int headerRows = box::header.bottom();
+    EXPECT_EQ(colourShare(inside, QRect(0, 0, 24, headerRows), colour::headerRed), 1.0);
+    EXPECT_EQ(colourShare(inside, QRect(right, 0, 8, headerRows), colour::headerRed), 1.0);
+    EXPECT_EQ(colourShare(inside, QRect(960, box::footer.y(), 60, box::footer.height()),
+                          colour::footerBrown),
+              1.0);
+    EXPECT_EQ(colourShare(inside, QRect(right, box::footer.y(), 8, box::footer.height()),
+                          colour::footerBrown),
+              1.0);
+    // Nothing of the show outside its window: it is neither shifted nor larger than sway thinks.
+    const int last = around.width() - 1;
+    EXPECT_EQ(colourShare(around, QRect(0, 0, around.width(), 1), colour::headerRed), 0.0);
+    EXPECT_EQ(colourShare(around, QRect(0, 1, 1, box::header.height()), colour::headerRed), 0.0);
+    EXPECT_EQ(colourShare(around, QRect(last, 1, 1, box::header.height()), colour::headerRed), 0.0);
+    EXPECT_EQ(
+        colourShare(around, QRect(0, around.height() - 1, around.width(), 1), colour::footerBrown),
+        0.0);
+}
+
+TEST_F(SwayDesktopE2E, FloatsCentredAtItsOwnSizeWithItsFrameWhole) {
+    floatsCentredAndWhole({});
+}
+
+TEST_F(SwayDesktopE2E, FloatsCentredAtItsOwnSizeWithItsFrameWholeOnWaylandChosen) {
+    floatsCentredAndWhole(QStringLiteral("wayland"));
+}
+
+}  // namespace
+}  // namespace pelora::e2e
