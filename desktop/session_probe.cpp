@@ -3,7 +3,7 @@
 #include <wayland-client.h>
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QString>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +16,9 @@ namespace {
 // A connection of its own, closed again before the application opens the session bus its way.
 constexpr const char* probeConnectionName = "pelora-platform-probe";
 constexpr const char* idleInhibitInterface = "zwp_idle_inhibit_manager_v1";
+// The bus daemon answers in well under a millisecond; one that does not answer within this is
+// taken for no bus, rather than holding the show's start for D-Bus's default 25 seconds.
+constexpr int busAnswerTimeoutMs = 1000;
 
 void noteGlobal(void* data, wl_registry* /*registry*/, std::uint32_t /*name*/,
                 const char* interface, std::uint32_t /*version*/) {
@@ -35,13 +38,17 @@ bool desktopIdleServiceOnBus() {
     {
         const QDBusConnection bus = QDBusConnection::connectToBus(
             QDBusConnection::SessionBus, QString::fromLatin1(probeConnectionName));
-        if (bus.isConnected() && bus.interface() != nullptr) {
-            for (const IdleServiceName& service : {freedesktopIdleService, gnomeSessionManager}) {
-                if (bus.interface()->isServiceRegistered(QString::fromLatin1(service.name))) {
-                    found = true;
-                    break;
-                }
+        for (const IdleServiceName& service : {freedesktopIdleService, gnomeSessionManager}) {
+            if (!bus.isConnected() || found) {
+                break;
             }
+            QDBusMessage question = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+            question << QString::fromLatin1(service.name);
+            const QDBusMessage answer = bus.call(question, QDBus::Block, busAnswerTimeoutMs);
+            found = answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty() &&
+                    answer.arguments().constFirst().toBool();
         }
     }
     QDBusConnection::disconnectFromBus(QString::fromLatin1(probeConnectionName));
