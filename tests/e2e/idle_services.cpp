@@ -54,20 +54,26 @@ QProcessEnvironment PrivateBus::environment() const {
 }
 
 IdleServiceStandIn::IdleServiceStandIn(const PrivateBus& bus, const QStringList& options)
-    : process_(
-          QStringLiteral(PELORA_IDLE_SERVICE_STANDIN), options,
-          [&bus] {
+    : IdleServiceStandIn(
+          [&bus](const QString& program, const QStringList& arguments) {
               QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
               environment.insert(bus.environment());
-              return environment;
-          }(),
-          GuardedProcess::Output::StandardOutputKept) {
-    ready_ = process_.started() && process_.readLine(startMs) == "ready";
+              return std::make_unique<GuardedProcess>(program, arguments, environment,
+                                                      GuardedProcess::Output::StandardOutputKept);
+          },
+          options) {}
+
+IdleServiceStandIn::IdleServiceStandIn(const Launcher& launch, const QStringList& options)
+    : process_(launch(QStringLiteral(PELORA_IDLE_SERVICE_STANDIN), options)) {
+    ready_ = process_ && process_->started() && process_->readLine(startMs) == "ready";
 }
 
 std::optional<ServiceCall> IdleServiceStandIn::next(int timeoutMs, bool servingEvents) {
+    if (!process_) {
+        return std::nullopt;
+    }
     const QByteArray line =
-        servingEvents ? process_.readLineServingEvents(timeoutMs) : process_.readLine(timeoutMs);
+        servingEvents ? process_->readLineServingEvents(timeoutMs) : process_->readLine(timeoutMs);
     if (line.isEmpty()) {
         return std::nullopt;
     }

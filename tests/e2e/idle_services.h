@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,12 +43,23 @@ struct ServiceCall {
 
 class IdleServiceStandIn {
 public:
+    // Starts a program with its arguments on some session bus, its standard output kept: for a
+    // bus that another user runs, as that user.
+    using Launcher = std::function<std::unique_ptr<GuardedProcess>(const QString& program,
+                                                                   const QStringList& arguments)>;
+
     // Starts the stand-in on the bus with its options (see idle_service_standin.cpp) and waits
     // until it owns its name; ready() says whether it does.
     IdleServiceStandIn(const PrivateBus& bus, const QStringList& options);
+    // The same, started by `launch`.
+    IdleServiceStandIn(const Launcher& launch, const QStringList& options);
     bool ready() const { return ready_; }
     // Kills the service at once, as a crash would; the bus then drops its name.
-    void kill() { process_.kill(); }
+    void kill() {
+        if (process_) {
+            process_->kill();
+        }
+    }
 
     // The next call, waiting at most timeoutMs for it. With `servingEvents`, the test's own event
     // loop runs meanwhile, for a test whose own objects talk to the service.
@@ -64,7 +76,7 @@ public:
     bool holdsNothing(int timeoutMs, int quietMs, bool servingEvents = false);
 
 private:
-    GuardedProcess process_;
+    std::unique_ptr<GuardedProcess> process_;
     bool ready_ = false;
     std::map<std::uint32_t, QString> held_;  // cookie -> caller
 };

@@ -107,6 +107,7 @@ SwayWindow windowFrom(const QJsonObject& node, const QString& workspace) {
     window.type = node[QStringLiteral("type")].toString();
     window.shell = node[QStringLiteral("shell")].toString();
     window.workspace = workspace;
+    window.xWindow = node[QStringLiteral("window")].toInteger();
     window.rect = rectangleOf(node[QStringLiteral("rect")]);
     window.windowRect = rectangleOf(node[QStringLiteral("window_rect")]);
     window.geometry = rectangleOf(node[QStringLiteral("geometry")]);
@@ -226,27 +227,34 @@ void SwaySession::prepareFolders() {
 }
 
 // The build folder may lie where the account cannot go (a home folder, a private temporary
-// folder); the program needs nothing beside it but the system's libraries, so a copy does.
-void SwaySession::findProgram() {
-    const QString built = QStringLiteral(PELORA_PROGRAM);
+// folder); the programs built here need nothing beside them but the system's libraries, so a
+// copy does.
+QString SwaySession::reachableByAccount(const QString& built) {
     if (plainPath(built) &&
         runAsAccount(QStringLiteral("test"), {QStringLiteral("-x"), built}).exitCode == 0) {
-        program_ = built;
-        return;
+        return built;
     }
-    const QString folder = scratch_.filePath(QStringLiteral("program"));
-    program_ = folder + QStringLiteral("/pelora");
+    const QString folder = scratch_.filePath(QStringLiteral("programs"));
+    const QString copy = folder + u'/' + QFileInfo(built).fileName();
+    if (QFileInfo::exists(copy)) {
+        return copy;
+    }
     if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, runnableByAll) ||
-        !QFile::copy(built, program_) || !QFile::setPermissions(program_, runnableByAll)) {
+        !QFile::copy(built, copy) || !QFile::setPermissions(copy, runnableByAll)) {
         throw std::runtime_error("the sway account cannot run " + built.toStdString() +
-                                 ", and it cannot be copied to " + program_.toStdString());
+                                 ", and it cannot be copied to " + copy.toStdString());
     }
     std::cerr << "note: the sway account cannot run " << built.toStdString()
-              << "; the tests start a copy, " << program_.toStdString() << "\n";
+              << "; the tests start a copy, " << copy.toStdString() << "\n";
+    return copy;
+}
+
+void SwaySession::findProgram() {
+    program_ = reachableByAccount(QStringLiteral(PELORA_PROGRAM));
 }
 
 // The session bus of a desktop session, private to the account (a session bus accepts its own
-// user only). No idle-inhibition service runs on it.
+// user only). No idle-inhibition service runs on it but one that a test starts as the account.
 void SwaySession::startBus() {
     const QString address = QStringLiteral("unix:path=") + runtimeFolder_ + QStringLiteral("/bus");
     bus_ = startAsAccount(

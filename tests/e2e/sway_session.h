@@ -46,6 +46,8 @@ struct SwayWindow {
     bool inhibitingIdle = false;
     // The client's own inhibitor as sway lists it: "none" or "enabled".
     QString applicationInhibitor;
+    // An X11 client's window id ("window"), 0 for a Wayland client.
+    qint64 xWindow = 0;
 
     QRect clientOnOutput() const { return windowRect.translated(rect.topLeft()); }
 };
@@ -71,6 +73,8 @@ public:
     // The show's program as the account starts it: the built one, or a copy where the account
     // cannot reach the build.
     const QString& program() const { return program_; }
+    // Any program built here as the account starts it, the same way: the built one or a copy.
+    QString reachableByAccount(const QString& built);
     const QString& runtimeFolder() const { return runtimeFolder_; }
 
     // Runs a tool as the session's account, in the session's environment.

@@ -3,12 +3,16 @@
 // session's idle daemon (swayidle) from firing, through the compositor's idle-inhibit protocol
 // on its own Wayland surface; hidden on another workspace it lets the timeout fire, and seen
 // again it holds again. Its window floats at its fixed size, centred on the output, and its frame
-// is whole on the screen.
+// is whole on the screen. With no platform chosen, the show's rule puts it on Wayland itself
+// where no idle service owns its name on the session bus, and keeps it on X (through Xwayland,
+// the service holding the screen) where one does, as on a KDE Plasma or GNOME session whose
+// compositor also offers the protocol.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
 
+#include "e2e/idle_services.h"
 #include "e2e/show_layout.h"
 #include "e2e/sway_session.h"
 #include "support/pixel_probe.h"
@@ -33,6 +37,15 @@ constexpr seconds showTimeout(20);
 // Sway applies a move, or the program's own placement, within a few frames.
 constexpr seconds settleTimeout(3);
 constexpr seconds paintTimeout(5);
+// The show asks the bus's service once its window is up.
+constexpr int inhibitWithinMs = 5000;
+// After the show's one Inhibit, another call that comes within this is one too many.
+constexpr int quietMs = 1500;
+
+const QString applicationName = QStringLiteral("Pelora");
+const QString reason = QStringLiteral("Tirage en cours d'affichage");
+const QString waylandShell = QStringLiteral("xdg_shell");
+const QString x11Shell = QStringLiteral("xwayland");
 
 const QString otherWorkspace = QStringLiteral("2");
 const QString firstWorkspace = QStringLiteral("1");
@@ -40,6 +53,17 @@ const QString firstWorkspace = QStringLiteral("1");
 bool seen(const SwayWindow& window) {
     return window.visible;
 }
+
+// The idle service that owns its name on the session's bus before the show starts.
+enum class BusService { None, Freedesktop, Gnome };
+
+// A session the show starts in, and where the platform rule puts its window.
+struct SessionRow {
+    std::string name;  // also the screenshot's
+    QString platform;  // the user's choice; empty for none
+    BusService service = BusService::None;
+    QString shell;  // sway's shell for the show's window
+};
 
 class SwayDesktopE2E : public ::testing::Test {
 protected:
@@ -103,8 +127,9 @@ protected:
     void hideAndShowAgain(Hold hold);
 
     // The window floats at the show's size, centred, with the show's header and footer at its
-    // edges on the screen.
-    void floatsCentredAndWhole(const QString& platform);
+    // edges on the screen, on the platform that the session's row expects; the bus's service, if
+    // the row has one, gets the show's one Inhibit.
+    void floatsCentredAndWhole(const SessionRow& row);
 
     std::unique_ptr<SwaySession> sway_;
 };
@@ -179,8 +204,19 @@ TEST_F(SwayDesktopE2E, HarnessSwaysOwnHoldOnTheWindowGoesAndComesBackWithIt) {
     hideAndShowAgain(Hold::BySwaysRule);
 }
 
-void SwayDesktopE2E::floatsCentredAndWhole(const QString& platform) {
-    const qint64 show = startShow(platform);
+void SwayDesktopE2E::floatsCentredAndWhole(const SessionRow& row) {
+    std::unique_ptr<IdleServiceStandIn> service;
+    if (row.service != BusService::None) {
+        // As the account, on the session's bus, which accepts its own user only.
+        service = std::make_unique<IdleServiceStandIn>(
+            [this](const QString& program, const QStringList& arguments) {
+                return sway_->startAsAccount(sway_->reachableByAccount(program), arguments);
+            },
+            row.service == BusService::Gnome ? QStringList{QStringLiteral("--gnome")}
+                                             : QStringList{});
+        ASSERT_TRUE(service->ready()) << "the idle service's stand-in did not take its name";
+    }
+    const qint64 show = startShow(row.platform);
     ASSERT_GT(show, 0);
     const QPoint outputCentre = QRect(QPoint(), SwaySession::outputSize).center();
     const auto offCentre = [outputCentre](const SwayWindow& window) {
@@ -196,7 +232,8 @@ void SwayDesktopE2E::floatsCentredAndWhole(const QString& platform) {
         },
         settleTimeout);
     ASSERT_TRUE(placed);
-    SCOPED_TRACE("shell " + placed->shell.toStdString());
+    EXPECT_EQ(placed->shell.toStdString(), row.shell.toStdString())
+        << "the show's window is on the other platform" << holdOf(show);
     EXPECT_EQ(placed->type.toStdString(), "floating_con");
     EXPECT_EQ(placed->windowRect.size(), box::client);
     EXPECT_EQ(placed->geometry.size(), box::client);
@@ -205,6 +242,22 @@ void SwayDesktopE2E::floatsCentredAndWhole(const QString& platform) {
         << "client at " << placed->clientOnOutput().x();
     EXPECT_LE(std::abs(off.y()), placed->borderWidth)
         << "client at " << placed->clientOnOutput().y();
+
+    if (service) {
+        QStringList fields{applicationName, reason};
+        if (row.service == BusService::Gnome) {
+            // GNOME's call names the window, which only an X11 client has, and what it holds.
+            EXPECT_NE(placed->xWindow, 0) << "sway lists no X11 window of the show";
+            fields = {applicationName, QString::number(placed->xWindow), reason,
+                      QStringLiteral("8")};
+        }
+        const std::optional<ServiceCall> inhibit = service->next(inhibitWithinMs);
+        ASSERT_TRUE(inhibit.has_value()) << "the bus's service got no Inhibit within "
+                                         << inhibitWithinMs << " ms" << holdOf(show);
+        EXPECT_EQ(inhibit->kind, ServiceCall::Kind::Inhibit);
+        EXPECT_EQ(inhibit->fields, fields) << inhibit->fields.join(u'|').toStdString();
+        EXPECT_TRUE(service->rest(quietMs).empty()) << "more calls than the show's one Inhibit";
+    }
 
     // The client area and a pixel's ring round it, as the screen shows them.
     const QRect client = placed->clientOnOutput();
@@ -216,9 +269,7 @@ void SwayDesktopE2E::floatsCentredAndWhole(const QString& platform) {
         inside = around.isNull() ? QImage() : around.copy(1, 1, client.width(), client.height());
     } while (!(!inside.isNull() && isPainted(inside)) && Clock::now() < deadline);
     ASSERT_FALSE(around.isNull()) << "grim took no screenshot";
-    pelora::testing::saveForLooking(
-        inside,
-        "e2e-sway-" + (platform.isEmpty() ? std::string("default") : platform.toStdString()));
+    pelora::testing::saveForLooking(inside, "e2e-sway-" + row.name);
     ASSERT_TRUE(isPainted(inside)) << "the show's header is not at the window's corner";
     const int right = client.width() - 8;
     // The header's last row is its white line's.
@@ -241,12 +292,22 @@ void SwayDesktopE2E::floatsCentredAndWhole(const QString& platform) {
         0.0);
 }
 
+// The rows of the show's platform rule: the compositor offers the protocol in each, so the bus
+// decides where the user chose nothing.
 TEST_F(SwayDesktopE2E, FloatsCentredAtItsOwnSizeWithItsFrameWhole) {
-    floatsCentredAndWhole({});
+    floatsCentredAndWhole({"default", {}, BusService::None, waylandShell});
 }
 
 TEST_F(SwayDesktopE2E, FloatsCentredAtItsOwnSizeWithItsFrameWholeOnWaylandChosen) {
-    floatsCentredAndWhole(QStringLiteral("wayland"));
+    floatsCentredAndWhole({"wayland", QStringLiteral("wayland"), BusService::None, waylandShell});
+}
+
+TEST_F(SwayDesktopE2E, StaysOnXHeldByTheBusWhereTheFreedesktopServiceRuns) {
+    floatsCentredAndWhole({"screensaver-service", {}, BusService::Freedesktop, x11Shell});
+}
+
+TEST_F(SwayDesktopE2E, StaysOnXHeldByTheBusWhereGnomesSessionManagerRuns) {
+    floatsCentredAndWhole({"gnome-session-manager", {}, BusService::Gnome, x11Shell});
 }
 
 }  // namespace
