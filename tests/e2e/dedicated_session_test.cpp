@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "e2e/display_fixture.h"
+#include "e2e/session_command.h"
 #include "e2e/show_layout.h"
 
 namespace pelora::e2e {
@@ -52,70 +53,9 @@ constexpr QRgb rootColour = 0xFF202020;
 constexpr QPoint pointerSpot{40, 40};
 constexpr int pointerArea = 32;
 
-const QString captionPattern = QStringLiteral("^Pelora - V1\\.0");
-
-// The show's viewable window other than `except`, whichever process shows it.
-std::optional<WindowId> showWindow(const XSession& session, WindowId except = 0) {
-    const ToolResult found = session.run(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--name"), captionPattern});
-    for (const QString& line : QString::fromLatin1(found.output).split(u'\n', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const WindowId window = line.toULongLong(&ok);
-        if (ok && window != except) {
-            return window;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<WindowId> waitForShowWindow(const XSession& session, Clock::duration timeout,
-                                          WindowId except = 0) {
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        if (const auto window = showWindow(session, except)) {
-            return window;
-        }
-        std::this_thread::sleep_for(pollPeriod);
-    }
-    return std::nullopt;
-}
-
-qint64 windowProcess(const XSession& session, WindowId window) {
-    const ToolResult found =
-        session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), hexId(window)});
-    return QString::fromLatin1(found.output).trimmed().toLongLong();
-}
-
-// The processes whose /proc/<pid>/stat field `field` (counted from the state, 0) is `value`.
-std::vector<qint64> processesWith(int field, qint64 value) {
-    std::vector<qint64> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isProcess = false;
-        const qint64 pid = entry.toLongLong(&isProcess);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!isProcess || !stat.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        // pid (name) state ppid pgrp session ...: the name may hold spaces, its closing bracket
-        // ends it.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > field && fields.at(field).toLongLong() == value) {
-            found.push_back(pid);
-        }
-    }
-    return found;
-}
-
 // The processes whose parent is `parent`.
 std::vector<qint64> childrenOf(qint64 parent) {
     return processesWith(1, parent);
-}
-
-// The processes of the process session that `leader` started, the leader included.
-std::vector<qint64> sessionProcesses(qint64 leader) {
-    return processesWith(3, leader);
 }
 
 std::string listed(const std::vector<qint64>& processes) {
@@ -128,32 +68,6 @@ std::string listed(const std::vector<qint64>& processes) {
     }
     return list;
 }
-
-// The session's command as a display manager starts it: in a process session of its own, whose
-// id is the command's process id (setsid does not fork a process that leads no group).
-std::unique_ptr<GuardedProcess> startSession(const QString& command,
-                                             const QProcessEnvironment& environment,
-                                             GuardedProcess::Output output) {
-    return std::make_unique<GuardedProcess>(
-        QStringLiteral("setsid"), QStringList{QStringLiteral("sh"), command}, environment, output);
-}
-
-// Kills, when the test ends, whatever is still in the session `leader` started: a session that
-// fails its test leaves nothing running either.
-class SessionSweep {
-public:
-    explicit SessionSweep(qint64 leader) : leader_(leader) {}
-    ~SessionSweep() {
-        for (const qint64 process : sessionProcesses(leader_)) {
-            ::kill(static_cast<pid_t>(process), SIGKILL);
-        }
-    }
-    SessionSweep(const SessionSweep&) = delete;
-    SessionSweep& operator=(const SessionSweep&) = delete;
-
-private:
-    qint64 leader_;
-};
 
 // A display the show cannot open: every start fails at once.
 QProcessEnvironment withoutDisplay() {

@@ -55,11 +55,6 @@ QSize deviceSize(QSizeF logical, double scale) {
             static_cast<int>(std::lround(logical.height() * scale))};
 }
 
-// The logical rectangle on the device, whole pixels that it touches.
-QRect onDevice(const QRectF& logical, double scale) {
-    return QRectF(logical.topLeft() * scale, logical.size() * scale).toAlignedRect();
-}
-
 // The window manager draws the frame in device pixels; the program's outer rectangle is the
 // client area with that frame, each edge divided by the scale and rounded up, so that its size
 // may depend on where the window stands.
@@ -78,21 +73,6 @@ bool isBoardBlue(std::uint32_t argb) {
 
 bool isNotWhite(std::uint32_t argb) {
     return (argb | 0xFF000000U) != colour::white;
-}
-
-// The smallest rectangle that holds every pixel of the area that satisfies the predicate.
-QRect inkBounds(const QImage& client, const QRect& area,
-                const std::function<bool(std::uint32_t)>& isInk) {
-    QRect bounds;
-    const QRect inside = area.intersected(client.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (isInk(client.pixel(x, y) | 0xFF000000U)) {
-                bounds |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return bounds;
 }
 
 // How steep the picture's edges are: the mean squared step between neighbouring pixels.

@@ -40,7 +40,9 @@ void keepOffTheSessionBus(QProcessEnvironment& environment, const QTemporaryDir&
 
 }  // namespace
 
-XSession::XSession(Desktop desktop) : desktop_(desktop) {
+XSession::XSession(Desktop desktop) : XSession(desktop, screenSize) {}
+
+XSession::XSession(Desktop desktop, QSize screen) : desktop_(desktop), screen_(screen) {
     if (desktop_ == Desktop::WestonWithXwayland) {
         startWeston();
         return;
@@ -58,10 +60,7 @@ XSession::XSession(Desktop desktop) : desktop_(desktop) {
     }
 }
 
-XSession::XSession(QSize screen) : screen_(screen) {
-    startServer();
-    startWindowManager();
-}
+XSession::XSession(QSize screen) : XSession(Desktop::OpenboxOnXvfb, screen) {}
 
 XSession::~XSession() = default;
 

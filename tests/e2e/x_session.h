@@ -45,6 +45,8 @@ public:
     explicit XSession(Desktop desktop = Desktop::OpenboxOnXvfb);
     // Openbox on an Xvfb screen of another size, e.g. for a window at a display scale above 1.
     explicit XSession(QSize screen);
+    // Any of the X servers with a screen of another size (not weston's).
+    XSession(Desktop desktop, QSize screen);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
