@@ -1,8 +1,8 @@
 // The screen of its own: the X session's command (packaging/pelora-session.in, written for the
-// program built here) run on a bare X server, as a display manager runs it. The window is centred
-// on the screen, the root window is a plain dark colour, the pointer over the show is hidden after
-// its idle delay and shows again as soon as it moves, a killed show is back within 6 seconds, and
-// a normal close of the window (a close request, or Alt+F4, which the show takes itself with no
+// program built here) run on a bare X server, as a display manager runs it. The window fills the
+// screen, centred, the root window is a plain dark colour, the pointer over the show is hidden
+// after its idle delay and shows again as soon as it moves, a killed show is back within 6 seconds,
+// and a normal close of the window (a close request, or Alt+F4, which the show takes itself with no
 // window manager) ends the session with status 0 within 2 seconds, leaving no process behind. The
 // display manager's stop and a logout (SIGTERM, SIGHUP) end the session at once with status 0,
 // the show running or the session pausing between two starts, and a signal that comes as the
@@ -49,6 +49,8 @@ constexpr auto hiddenWithin = seconds(6);
 // Shown at once on a move; later than the idle delay, it could already be hidden again.
 constexpr auto shownWithin = seconds(3);
 constexpr QRgb rootColour = 0xFF202020;
+// A TV's screen.
+constexpr QSize screenSize{1920, 1080};
 // Where the pointer is looked for: over the header, where nothing moves.
 constexpr QPoint pointerSpot{40, 40};
 constexpr int pointerArea = 32;
@@ -201,7 +203,8 @@ public:
 protected:
     void SetUp() override {
         try {
-            display_ = std::make_unique<XSession>(XSession::Desktop::BareXvfbWithPointer);
+            display_ =
+                std::make_unique<XSession>(XSession::Desktop::BareXvfbWithPointer, screenSize);
         } catch (const std::runtime_error& error) {
             FAIL() << "no test display: " << error.what();
         }
@@ -237,8 +240,10 @@ private:
 TEST_F(DedicatedSessionE2E, TheShowAloneCentredOnADarkScreenWithThePointerHiddenWhenIdle) {
     const std::optional<QRect> client = clientRectangle(display(), window());
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->size(), box::client);
-    const QSize screen = XSession::screenSize;
+    // The show fills the screen's height, at scale 1080 / 684 (fill_screen_test.cpp tries other
+    // screens), and leaves the root window showing left and right.
+    EXPECT_EQ(client->size(), QSize(1729, 1080));
+    const QSize screen = screenSize;
     EXPECT_NEAR(client->left(), (screen.width() - client->width()) / 2.0, 0.5);
     EXPECT_NEAR(client->top(), (screen.height() - client->height()) / 2.0, 0.5);
 
@@ -247,7 +252,7 @@ TEST_F(DedicatedSessionE2E, TheShowAloneCentredOnADarkScreenWithThePointerHidden
         const auto deadline = Clock::now() + firstWindowTimeout;
         while (Clock::now() < deadline) {
             const QImage picture = grabClient(display(), window());
-            if (!picture.isNull() && isPainted(picture)) {
+            if (isPaintedAtAnySize(picture)) {
                 return std::optional<Clock::time_point>(Clock::now());
             }
         }
