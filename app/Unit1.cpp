@@ -236,6 +236,13 @@ void TForm1::fillScreen(ScreenFill& fill) {
     fitToScreen();
 }
 
+void TForm1::followScreen() {
+    if (fill_ != nullptr) {
+        fill_->follow(
+            *this, [this] { fitToScreen(); }, [this] { rereadOuterRectangleUnlessMinimised(); });
+    }
+}
+
 void TForm1::fitToScreen() {
     clientSize_ = fill_->windowSize();
     setFixedSize(clientSize_);

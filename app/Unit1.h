@@ -67,6 +67,8 @@ public:
     // is placed where `fill` puts it, and its outer rectangle is the one it has at scale 1, so that
     // the layout is the one of scale 1, scaled. Before startWindow.
     void fillScreen(ScreenFill& fill);
+    // Once started: follows the screen as it changes size, its new scale, size and place.
+    void followScreen();
     // Before the first showing a change of size runs no resize handler.
     void setShownOnce() { shownOnce_ = true; }
     // Where the window manager publishes frames and the window's frame is not known yet (a

@@ -43,6 +43,7 @@ int TApplication::Run() {
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
     startWindow(*mainForm_, screen != nullptr ? screen->availableGeometry() : QRect());
+    mainForm_->followScreen();
     ScreenKeepAwake::installAfterFirstFrame(*mainForm_, *mainForm_->view().viewport());
     installBareServerCloseKey(*mainForm_);
     showStartedWindow(*mainForm_);

@@ -74,17 +74,65 @@ QSizeF ScreenFill::pictureScale() const {
             static_cast<double>(size.height()) / client_.height()};
 }
 
-// A position in logical pixels is given first: it tells Qt that the window's place is the
-// program's own, which Qt then keeps on the native window.
+// Before the window follows the screen, a position in logical pixels is given first: it tells Qt
+// that the window's place is the program's own, which Qt then keeps on the native window. Once the
+// scale has changed, the window's logical geometry is the old scale's until the native window is
+// placed: a logical move would place it at its old size, and only device pixels are given.
 void ScreenFill::place(QWidget& window) const {
     if (screen_ == nullptr || screenArea_.isEmpty()) {
         return;
     }
     const QRect area = clientArea();
-    window.move(QHighDpi::fromNativePixels(area.topLeft(), screen_));
+    if (!following_) {
+        window.move(QHighDpi::fromNativePixels(area.topLeft(), screen_));
+    }
     window.winId();
     if (QPlatformWindow* native = window.windowHandle()->handle()) {
         native->setGeometry(area);
+    }
+}
+
+void ScreenFill::follow(QWidget& window, std::function<void()> fit, std::function<void()> placed) {
+    following_ = true;
+    fit_ = std::move(fit);
+    placed_ = std::move(placed);
+    window.winId();
+    QObject::connect(window.windowHandle(), &QWindow::screenChanged, &window,
+                     [this, &window] { renew(window); });
+    watch(window);
+}
+
+void ScreenFill::watch(QWidget& window) {
+    QObject::disconnect(screenWatch_);
+    if (screen_ != nullptr) {
+        screenWatch_ = QObject::connect(screen_, &QScreen::geometryChanged, &window,
+                                        [this, &window] { renew(window); });
+    }
+}
+
+// Setting the factor changes the screen's logical geometry, which comes back here: only a change
+// of device pixels or of screen is acted on.
+void ScreenFill::renew(QWidget& window) {
+    QScreen* screen = window.windowHandle()->screen();
+    if (screen == nullptr || (screen == screen_ && deviceArea(*screen) == screenArea_)) {
+        return;
+    }
+    const bool otherScreen = screen != screen_;
+    applyTo(*screen);
+    if (otherScreen) {
+        watch(window);
+    }
+    if (fit_) {
+        fit_();
+    }
+    place(window);
+    // Qt paints a window anew, at its new scale, when it moves to a screen of another scale: the
+    // same is asked for here. The widgets are told their device pixels changed
+    // (QEvent::ScreenChangeInternal) and the whole window is painted again into a new buffer,
+    // where a plain update leaves the old picture, drawn at the old scale, on the screen.
+    emit window.windowHandle()->screenChanged(screen);
+    if (placed_) {
+        placed_();
     }
 }
 

@@ -9,11 +9,15 @@
 //   takes no device pixel ratio under 1. Qt's factor is then 1, the window as small as the screen
 //   needs in logical pixels, and the view scales the show's picture down itself.
 // The window is placed in device pixels: Qt places it in logical pixels, which at a large scale can
-// be two device pixels off the middle.
+// be two device pixels off the middle. When the screen changes size (xrandr), the scale, the
+// window's size and place and its picture follow at once; the window, and so the show, is never
+// rebuilt.
 #pragma once
 
+#include <QMetaObject>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QScreen;
 class QWidget;
@@ -49,9 +53,16 @@ public:
     // Puts the window's client area where it fills the screen; its native window is created if it
     // is not yet. Its size must be windowSize() already.
     void place(QWidget& window) const;
+    // From now on, each time the screen the window is on changes size (or the window goes to
+    // another screen): gives that screen the new scale, calls `fit` (the window takes windowSize()
+    // and the view pictureScale()), places the window, has it painted anew at the new scale, and
+    // calls `placed`.
+    void follow(QWidget& window, std::function<void()> fit, std::function<void()> placed);
 
 private:
     void applyTo(QScreen& screen);
+    void renew(QWidget& window);
+    void watch(QWidget& window);
 
     QSize client_;
     // A factor set for the whole application (QT_SCALE_FACTOR) multiplies the screen's.
@@ -59,6 +70,10 @@ private:
     QScreen* screen_ = nullptr;
     QRect screenArea_;  // the screen in device pixels, as last scaled for
     double scale_ = 1.0;
+    bool following_ = false;
+    std::function<void()> fit_;
+    std::function<void()> placed_;
+    QMetaObject::Connection screenWatch_;
 };
 
 }  // namespace pelora

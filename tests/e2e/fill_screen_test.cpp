@@ -2,15 +2,22 @@
 // on bare X servers of the sizes of common screens. The window is as large as the screen allows on
 // both axes and centred, and its first frame is the one of scale 1, scaled: the board where the
 // layout puts it at scale 1, the header's text, the tiles' numbers and the footer's text where
-// they stand at scale 1, reading the same.
+// they stand at scale 1, reading the same. On a screen that changes size while the session runs
+// (Xephyr, resized with xrandr as a monitor is), from a TV's size to one smaller than the window
+// and back, the window takes the new scale and place within 2 s, painted anew, and the show goes
+// on as if nothing had happened: the same process and draw, the landings on schedule, and at rest
+// the recap's row of the draw, before and after the change back.
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <cmath>
 #include <iostream>
 #include <set>
 #include <thread>
 
+#include "e2e/landing_watch.h"
+#include "e2e/recap_reading.h"
 #include "e2e/session_command.h"
 #include "e2e/show_layout.h"
 #include "e2e/text_reading.h"
@@ -27,6 +34,14 @@ constexpr auto firstPaintTimeout = milliseconds(5000);
 constexpr auto statusClearTimeout = milliseconds(3000);
 constexpr auto statusPollPeriod = milliseconds(100);
 constexpr auto backToBack = milliseconds(0);
+constexpr auto followsWithin = milliseconds(2000);
+constexpr auto geometryPollPeriod = milliseconds(20);
+// Twelve flights of at most 3 s and eleven pauses of 5 s, with room to spare.
+constexpr auto wholeDrawTimeout = seconds(110);
+constexpr auto restTimeout = seconds(20);
+constexpr double pauseSeconds = 5.0;
+constexpr double laterLandingTolerance = 0.5;
+constexpr double countdownTolerance = 1.5;
 // The place and size of the window against the expected ones, in device pixels.
 constexpr int placeTolerance = 1;
 // Text drawn at another size keeps its shape but its glyphs snap to the device's pixels: the ink
@@ -66,6 +81,11 @@ QImage logicalOf(const QImage& device) {
     return device.size() == box::client
                ? device
                : device.scaled(box::client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The scale a client area of that picture's size shows the show at.
+double scaleOf(const QImage& device) {
+    return static_cast<double>(device.width()) / box::client.width();
 }
 
 // The board's corner in the client area: the session has no window manager, and the layout
@@ -318,6 +338,138 @@ TEST_P(FilledScreenE2E, TheWindowFillsTheScreenWithTheFrameOfScaleOneScaled) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FilledScreenE2E, ::testing::ValuesIn(filledScreens),
                          [](const auto& instance) { return std::string(instance.param.name); });
+
+// Waits until the window stands at `expected`, within a pixel; the time it took, or nothing.
+std::optional<double> secondsUntilPlaced(const SessionShow& show, const QRect& expected,
+                                         Clock::duration timeout) {
+    const auto from = Clock::now();
+    while (Clock::now() < from + timeout) {
+        if (near(area(show.client()), expected, placeTolerance)) {
+            return secondsBetween(from, Clock::now());
+        }
+        std::this_thread::sleep_for(geometryPollPeriod);
+    }
+    return std::nullopt;
+}
+
+// Whether the picture at the device's size is the show laid out as at scale 1, scaled: the
+// header's red right across the top, the footer's brown across the bottom, the board's corner
+// where the layout puts it. A picture left at the old scale shows none of it.
+bool paintedAtSize(const QImage& device, QSize size) {
+    if (device.size() != size) {
+        return false;
+    }
+    const double s = static_cast<double>(size.width()) / box::client.width();
+    const auto at = [&](QPointF logical) {
+        return device.pixel((logical * s).toPoint()) | 0xFF000000U;
+    };
+    const QPointF corner = boardCorner();
+    return at({1090, 5}) == colour::headerRed && at({1050, 680}) == colour::footerBrown &&
+           at({1090, 90}) == colour::white && at(corner + QPointF(-4, 260)) == colour::white &&
+           at(corner + QPointF(10, 260)) == colour::boardGrey;
+}
+
+// The rest's countdown, in seconds, from the footer's "Prochain tirage N°2 dans 04'35".
+std::optional<int> countdownSeconds(const QImage& logical) {
+    const QString read = readTextLine(logical, box::statusLabel, isLight);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("dans (\\d\\d)\\D+(\\d\\d)$")).match(read);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return match.captured(1).toInt() * 60 + match.captured(2).toInt();
+}
+
+class ScreenChangeE2E : public ::testing::Test {
+protected:
+    // Changes the screen's size, then waits for the window to stand where the new size puts it
+    // and for its picture at that size.
+    void changeScreen(const SessionShow& show, QSize size, const QRect& expected) {
+        const auto asked = Clock::now();
+        ASSERT_TRUE(display_->resizeScreen(size)) << "the server refused the size";
+        const auto placedAfter = secondsUntilPlaced(show, expected, followsWithin);
+        ASSERT_TRUE(placedAfter) << "not at " << described(expected)
+                                 << " within 2 s: " << described(area(show.client()));
+        const auto painted = show.device().watchFor(
+            followsWithin - std::chrono::duration_cast<milliseconds>(Clock::now() - asked),
+            [&](const QImage& client) { return paintedAtSize(client, expected.size()); },
+            backToBack);
+        ASSERT_TRUE(painted) << "not painted anew at " << described(expected) << " within 2 s";
+        std::cout << "screen " << size.width() << " x " << size.height() << ": placed after "
+                  << *placedAfter << " s, painted after "
+                  << secondsBetween(asked, painted->estimate) << " s\n";
+        pelora::testing::saveForLooking(painted->snapshot.client,
+                                        "e2e-screen-change-" + std::to_string(size.width()));
+        EXPECT_EQ(showWindow(*display_), show.window()) << "another window";
+        EXPECT_EQ(windowProcess(*display_, show.window()), show.process()) << "the show restarted";
+    }
+
+    std::unique_ptr<XSession> display_;
+};
+
+TEST_F(ScreenChangeE2E, TheShowFollowsTheScreenAndGoesOnAsIfNothingHappened) {
+    const QSize fullHd{1920, 1080};
+    const QRect onFullHd{95, 0, 1729, 1080};
+    // Smaller than the window: the scale goes below 1, where the view scales the picture itself,
+    // and back above.
+    const QSize xga{1024, 768};
+    const QRect onXga{0, 64, 1024, 640};
+    try {
+        display_ = std::make_unique<XSession>(XSession::Desktop::ResizableXephyr, fullHd);
+    } catch (const std::runtime_error& error) {
+        FAIL() << "no test display: " << error.what();
+    }
+    const SessionShow show(*display_);
+    ASSERT_NE(show.window(), 0U) << "the session shows no window";
+    ASSERT_TRUE(secondsUntilPlaced(show, onFullHd, followsWithin))
+        << described(area(show.client()));
+    const WindowWatch watch = show.logical();
+    const QPointF origin = boardCorner();
+
+    // Mid-draw: the screen changes size once the second ball has landed.
+    std::vector<Landing> landings = watchLandings(watch, origin, 2, wholeDrawTimeout);
+    ASSERT_EQ(landings.size(), 2U) << "no two landings";
+    ASSERT_NO_FATAL_FAILURE(changeScreen(show, xga, onXga));
+    const QString status = readTextLine(watch.snap().client, box::statusLabel, isLight);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Tirage en cours N"))) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(QStringLiteral("1"))) << "the same draw: " << status.toStdString();
+
+    // The other ten balls, each its pause and its flight after the one before, the change of
+    // screen happening in the third one's.
+    landings = watchLandings(watch, origin, ballsPerDraw, wholeDrawTimeout, landings);
+    ASSERT_EQ(landings.size(), static_cast<std::size_t>(ballsPerDraw));
+    for (std::size_t i = 1; i < landings.size(); ++i) {
+        const double between = secondsBetween(landings[i - 1].estimate, landings[i].estimate);
+        const double nominal = pauseSeconds + flightSeconds(landings[i].number);
+        std::cout << "ball " << i + 1 << " on " << landings[i].number << ": " << between
+                  << " s (nominal " << nominal << " s)\n";
+        EXPECT_NEAR(between, nominal, laterLandingTolerance) << "ball " << i + 1;
+        EXPECT_EQ(landings[i].look, i < blueBalls ? TileLook::Blue : TileLook::Yellow)
+            << "ball " << i + 1;
+    }
+    const BoardLook board = readBoard(watch.snap().client, origin);
+    std::vector<int> drawn = board.numbers(TileLook::Blue);
+    const std::vector<int> yellow = board.numbers(TileLook::Yellow);
+    drawn.insert(drawn.end(), yellow.begin(), yellow.end());
+    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(ballsPerDraw));
+
+    // At rest, the recap's row is the draw's, and stays it when the screen changes again; the
+    // countdown goes on.
+    ASSERT_TRUE(watch.watchFor(restTimeout, nextButtonIsBlue)) << "no rest with its \">>\" button";
+    const Snapshot before = show.device().snap();
+    EXPECT_EQ(readRecapNumbers(before.client, origin, scaleOf(before.client)), drawn)
+        << "the row before";
+    const auto countdownBefore = countdownSeconds(logicalOf(before.client));
+    ASSERT_NO_FATAL_FAILURE(changeScreen(show, fullHd, onFullHd));
+    const Snapshot after = show.device().snap();
+    EXPECT_TRUE(nextButtonIsBlue(logicalOf(after.client)));
+    EXPECT_EQ(readRecapNumbers(after.client, origin, scaleOf(after.client)), drawn)
+        << "the row after";
+    const auto countdownAfter = countdownSeconds(logicalOf(after.client));
+    ASSERT_TRUE(countdownBefore && countdownAfter) << "the countdown not read";
+    EXPECT_NEAR(*countdownBefore - *countdownAfter, secondsBetween(before.at, after.at),
+                countdownTolerance);
+}
 
 }  // namespace
 }  // namespace pelora::e2e

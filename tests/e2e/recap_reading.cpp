@@ -30,12 +30,15 @@ QRect recapBlock(QPointF boardOrigin, int column) {
 // between two others was now and then dropped; and with the block's edge in the picture, the lines
 // between cells (as light as the text on blue) made tesseract read a digit more or one less,
 // depending on a pixel of offset.
-std::vector<int> readRecapNumbers(const QImage& client, QPointF origin) {
+std::vector<int> readRecapNumbers(const QImage& client, QPointF origin, double scale) {
     constexpr int inset = 4;
     std::vector<int> numbers;
     for (int column = 1; column <= ballsPerDraw; ++column) {
         const auto isText = column <= blueBalls ? isTextOnBlue : isTextOnYellow;
-        const QRect inside = recapBlock(origin, column).adjusted(inset, inset, -inset, -inset);
+        const QRectF block = recapBlock(origin, column).adjusted(inset, inset, -inset, -inset);
+        const QRect inside = QRectF(block.topLeft() * scale, block.size() * scale)
+                                 .toRect()
+                                 .intersected(client.rect());
         bool isNumber = false;
         const int number = readNumber(client, inside, isText).toInt(&isNumber);
         if (isNumber) {

@@ -14,7 +14,8 @@ namespace pelora::e2e {
 QRect recapBlock(QPointF boardOrigin, int column);
 
 // The numbers of the row's blue and yellow blocks, in the row's order; a block read as no number
-// is left out.
-std::vector<int> readRecapNumbers(const QImage& client, QPointF origin);
+// is left out. A client area at a display scale is read at its device size, where the digits are
+// as the show drew them.
+std::vector<int> readRecapNumbers(const QImage& client, QPointF origin, double scale = 1.0);
 
 }  // namespace pelora::e2e
