@@ -2,11 +2,12 @@
 // on bare X servers of the sizes of common screens. The window is as large as the screen allows on
 // both axes and centred, and its first frame is the one of scale 1, scaled: the board where the
 // layout puts it at scale 1, the header's text, the tiles' numbers and the footer's text where
-// they stand at scale 1, reading the same. On a screen that changes size while the session runs
-// (Xephyr, resized with xrandr as a monitor is), from a TV's size to one smaller than the window
-// and back, the window takes the new scale and place within 2 s, painted anew, and the show goes
-// on as if nothing had happened: the same process and draw, the landings on schedule, and at rest
-// the recap's row of the draw, before and after the change back.
+// they stand at scale 1, reading the same, and the banner drawn from a source large enough. On a
+// screen that changes size while the session runs (Xephyr, resized with xrandr as a monitor is),
+// from a TV's size to one smaller than the window and back, the window takes the new scale and
+// place within 2 s, painted anew, and the show goes on as if nothing had happened: the same process
+// and draw, the landings on schedule, and at rest the recap's row of the draw, before and after the
+// change back.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -15,7 +16,9 @@
 #include <iostream>
 #include <set>
 #include <thread>
+#include <vector>
 
+#include "e2e/banner_look.h"
 #include "e2e/landing_watch.h"
 #include "e2e/recap_reading.h"
 #include "e2e/session_command.h"
@@ -289,6 +292,31 @@ TEST_P(FilledScreenE2E, TheWindowFillsTheScreenWithTheFrameOfScaleOneScaled) {
     painter.end();
     EXPECT_EQ(readTextLine(header, onDevice(headerLine, s), isLight),
               QStringLiteral("Les 7 numéros bleus"));
+
+    // The banner drawn from a source at least as large as it shows, as at any display scale: the
+    // smallest of its versions that covers it, scaled smoothly; not a smaller one enlarged.
+    const QSizeF picture =
+        QSizeF(scaleOf(device), static_cast<double>(device.height()) / box::client.height());
+    const QRectF bannerOnDevice(35 * picture.width(), 0, 400 * picture.width(),
+                                84 * picture.height());
+    const QSize bannerPixels = (QSizeF(400, 84) * picture.width()).toSize();
+    const std::vector<const char*> sources{"banner.png", "banner_2x.png", "banner_4x.png"};
+    std::size_t source = 0;
+    while (source + 1 < sources.size() && 400 << source < bannerPixels.width()) {
+        ++source;
+    }
+    const QPoint bannerAt = bannerOnDevice.toAlignedRect().topLeft();
+    const QImage ideal = bannerDrawnAt(sources.at(source), bannerPixels, bannerOnDevice);
+    const BannerLook banner = compareBanner(device, bannerAt, ideal);
+    EXPECT_LE(banner.meanDifference, mostMeanDifference) << "from " << sources.at(source);
+    EXPECT_GE(banner.edgeShare, leastEdgeShare) << "from " << sources.at(source);
+    if (source > 0) {
+        // The check tells a blurred banner: the next smaller version enlarged fails it.
+        const QImage enlarged = bannerDrawnAt(sources.at(source - 1), bannerPixels, bannerOnDevice);
+        const BannerLook blurred = compareBanner(enlarged, QPoint(), ideal);
+        EXPECT_GT(blurred.meanDifference, mostMeanDifference);
+        EXPECT_LT(blurred.edgeShare, leastEdgeShare);
+    }
 
     // Each tile's number where scale 1 has it, but for tiles the ball hides in either frame.
     const QImage ink = tileInk(device, s);
