@@ -9,6 +9,7 @@
 #include "app/placement.h"
 #include "app/window_icon.h"
 #include "desktop/outer_rectangle.h"
+#include "desktop/screen_fill.h"
 #include "desktop/x11_frame.h"
 #include "draw/publisher.h"
 #include "stage/button_node.h"
@@ -57,9 +58,9 @@ void TForm1::buildWindow() {
                                      static_cast<qsizetype>(publisherAddress.size())));
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAutoFillBackground(true);
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(clientSize_);
     view_ = new ShowView(scene_, this);
-    view_->setGeometry(0, 0, ClientWidth, ClientHeight);
+    view_->setGeometry(QRect(QPoint(), clientSize_));
     setWindowIconAfterFirstFrame(*this, *view_->viewport());
     // The frame is asked for now, with the window built and hidden, and read after FormCreate,
     // which runs while the window manager answers.
@@ -176,12 +177,20 @@ QRect TForm1::outerRectangleOnX11() {
     const std::optional<QMargins> found = reported ? std::nullopt : x11_->frameFound();
     frameKnown_ = reported || found;
     frames_ = chooseFrames(reported, x11_->managerRunning(), found);
+    if (fill_ != nullptr) {
+        return filledOuterRectangle(deviceClient_, QSize(ClientWidth, ClientHeight), frames_.layout,
+                                    fill_->scale());
+    }
     return logicalRectangle(deviceClient_.marginsAdded(frames_.layout), scale);
 }
 
 void TForm1::placeCentred(const QRect& workArea) {
     workArea_ = workArea;
     if (workArea.isEmpty()) {
+        return;
+    }
+    if (x11_ && fill_ != nullptr) {
+        placeFillingOnX11();
         return;
     }
     if (x11_) {
@@ -222,6 +231,37 @@ void TForm1::placeCentredOnX11(const QRect& workArea) {
     Height = outer.height();
 }
 
+void TForm1::fillScreen(ScreenFill& fill) {
+    fill_ = &fill;
+    fitToScreen();
+}
+
+void TForm1::followScreen() {
+    if (fill_ != nullptr) {
+        fill_->follow(
+            *this, [this] { fitToScreen(); }, [this] { rereadOuterRectangleUnlessMinimised(); });
+    }
+}
+
+void TForm1::fitToScreen() {
+    clientSize_ = fill_->windowSize();
+    setFixedSize(clientSize_);
+    view_->fitTo(clientSize_, fill_->pictureScale());
+}
+
+void TForm1::placeFillingOnX11() {
+    fill_->place(*this);
+    centredWith_ = frames_.centring;
+    deviceClient_ = fill_->clientArea();
+    centredAt_ = deviceClient_.topLeft();
+    const QRect outer = filledOuterRectangle(deviceClient_, QSize(ClientWidth, ClientHeight),
+                                             frames_.layout, fill_->scale());
+    Left = outer.left();
+    Top = outer.top();
+    Width = outer.width();
+    Height = outer.height();
+}
+
 // A minimised window's rectangle says nothing of where it shows once restored.
 void TForm1::rereadOuterRectangleUnlessMinimised() {
     if (!isMinimized()) {
@@ -238,12 +278,13 @@ void TForm1::moveEvent(QMoveEvent* event) {
     rereadOuterRectangleUnlessMinimised();
 }
 
-// The client area never changes size: whatever asked for another size (a window manager that
-// ignores the fixed frame, an X client), the window asks for its own size back.
+// The client area keeps its size (the show's own, or the one the screen's fill gives it): whatever
+// asked for another size (a window manager that ignores the fixed frame, an X client), the window
+// asks for its own size back.
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (event->size() != QSize(ClientWidth, ClientHeight)) {
-        resize(ClientWidth, ClientHeight);
+    if (event->size() != clientSize_) {
+        resize(clientSize_);
     }
     rereadOuterRectangleUnlessMinimised();
 }

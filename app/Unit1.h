@@ -25,6 +25,7 @@
 namespace pelora {
 
 class ButtonNode;
+class ScreenFill;
 class ShowView;
 class X11Frame;
 
@@ -62,6 +63,12 @@ public:
     // Moves the window to the centre of the work area (halves to the even side), its outer
     // rectangle with the frame it is centred with.
     void placeCentred(const QRect& workArea);
+    // Fills the screen as `fill` scales it: the window takes the size `fill` gives it, on X11 it
+    // is placed where `fill` puts it, and its outer rectangle is the one it has at scale 1, so that
+    // the layout is the one of scale 1, scaled. Before startWindow.
+    void fillScreen(ScreenFill& fill);
+    // Once started: follows the screen as it changes size, its new scale, size and place.
+    void followScreen();
     // Before the first showing a change of size runs no resize handler.
     void setShownOnce() { shownOnce_ = true; }
     // Where the window manager publishes frames and the window's frame is not known yet (a
@@ -103,6 +110,10 @@ private:
     // The outer rectangle from the X server's own figures, in device pixels.
     QRect outerRectangleOnX11();
     void placeCentredOnX11(const QRect& workArea);
+    // Takes the client size and the picture's scale the screen's fill gives.
+    void fitToScreen();
+    // Places the window where the screen's fill puts it, and records its rectangles.
+    void placeFillingOnX11();
     // Ends the hold on painting, once.
     void releasePainting();
 
@@ -125,6 +136,10 @@ private:
     // was centred with, the client area in device pixels as last known and as the server last
     // told it, and where the client area was centred.
     std::unique_ptr<X11Frame> x11_;
+    ScreenFill* fill_ = nullptr;
+    // The client area's size in logical pixels, which the window keeps: the show's own, or smaller
+    // where it fills a screen smaller than that.
+    QSize clientSize_{ClientWidth, ClientHeight};
     WindowFrames frames_;
     bool frameKnown_ = false;
     QMargins centredWith_;

@@ -7,10 +7,12 @@
 
 #include "app/error_display.h"
 #include "app/font_config_warm_up.h"
+#include "app/program_options.h"
 #include "app/qt_platform.h"
 
 namespace pelora {
 
+class ScreenFill;
 class TForm1;
 
 class TApplication {
@@ -31,9 +33,13 @@ private:
     // Declared before the application: fontconfig reads its configuration while Qt connects.
     FontConfigWarmUp fontConfig_;
     QApplication qt_;
+    // Read once Qt has taken its own options out of the command line.
+    ProgramOptions options_;
     ErrorDisplay errors_;
     QtPlatform platform_;
     TForm1** registered_ = nullptr;
+    // With --fill-screen: the screen's scale, set before the window is made.
+    std::unique_ptr<ScreenFill> fill_;
     std::unique_ptr<TForm1> mainForm_;
 };
 

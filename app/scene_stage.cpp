@@ -94,7 +94,7 @@ void SceneStage::setBallY(float y) {
 
 void SceneStage::setBallPicture(BallPicture picture) {
     const ImageNode& source = picture == BallPicture::Blue ? scene_.Image3() : scene_.Image4();
-    scene_.Image2().setPicture(source.picture());
+    scene_.Image2().setPicture(source.picture(), source.largerVersions());
 }
 
 void SceneStage::setRecapPanelVisible(bool visible) {

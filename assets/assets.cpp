@@ -46,10 +46,16 @@ QImage loadPicture(Picture picture) {
             return packed(pelora_banner_picture, pelora_banner_picture_end);
         case Picture::BannerDouble:
             return packed(pelora_banner_2x_picture, pelora_banner_2x_picture_end);
+        case Picture::BannerQuadruple:
+            return packed(pelora_banner_4x_picture, pelora_banner_4x_picture_end);
         case Picture::BlueBall:
             return packed(pelora_ball_blue_picture, pelora_ball_blue_picture_end);
+        case Picture::BlueBallDouble:
+            return packed(pelora_ball_blue_2x_picture, pelora_ball_blue_2x_picture_end);
         case Picture::YellowBall:
             return packed(pelora_ball_yellow_picture, pelora_ball_yellow_picture_end);
+        case Picture::YellowBallDouble:
+            return packed(pelora_ball_yellow_2x_picture, pelora_ball_yellow_2x_picture_end);
         case Picture::Icon:
             return packed(pelora_icon_picture, pelora_icon_picture_end);
     }

@@ -8,9 +8,20 @@
 
 namespace pelora {
 
-// The pictures that are part of the program. BannerDouble is the banner drawn at twice its size
-// (800 x 168), for screens whose scale would otherwise enlarge the banner.
-enum class Picture { Banner, BannerDouble, BlueBall, YellowBall, Icon };
+// The pictures that are part of the program. BannerDouble and BannerQuadruple are the banner
+// drawn at twice and four times its size (800 x 168, 1600 x 336), BlueBallDouble and
+// YellowBallDouble the balls at twice theirs (448 x 450), for screens whose scale would otherwise
+// enlarge them (a 4K TV filled by the session of its own shows the show at scale 3.16).
+enum class Picture {
+    Banner,
+    BannerDouble,
+    BannerQuadruple,
+    BlueBall,
+    BlueBallDouble,
+    YellowBall,
+    YellowBallDouble,
+    Icon
+};
 
 // A ball scaled when the program was built to a size it is drawn at on the device: exactly the
 // image smooth scaling gives at paint time, so that nothing is scaled at start-up. Sizes 50 and 100

@@ -52,6 +52,13 @@ QRect deviceClientArea(const std::optional<QRect>& server, const QRect& lastKnow
             server ? server->size() : logical.size() * scale};
 }
 
+QRect filledOuterRectangle(const QRect& deviceClient, QSize client, const QMargins& frame,
+                           double scale) {
+    const QPoint origin(static_cast<int>(std::lround(deviceClient.x() / scale)),
+                        static_cast<int>(std::lround(deviceClient.y() / scale)));
+    return QRect(origin, client).marginsAdded(frame);
+}
+
 QPoint clientOrigin(QPoint outerOrigin, const QMargins& frame, double scale) {
     return {outerOrigin.x() + static_cast<int>(std::lround(frame.left() / scale)),
             outerOrigin.y() + static_cast<int>(std::lround(frame.top() / scale))};

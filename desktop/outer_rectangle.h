@@ -20,6 +20,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <optional>
 
 namespace pelora {
@@ -47,6 +48,14 @@ QRect logicalRectangle(const QRect& device, double scale);
 // that agree with Qt's are taken, so that a stale reading changes no outer size.
 QRect deviceClientArea(const std::optional<QRect>& server, const QRect& lastKnown,
                        const QRect& logical, double scale);
+
+// The outer rectangle of a window that fills a screen of its own (ScreenFill): its client area,
+// `client` logical pixels wherever its device pixels lie, with the layout's frame taken in
+// logical pixels too. The whole picture is scaled as one, the frame the layout assumes included,
+// so that the layout is the one of scale 1 at every scale. Such a screen has no window manager:
+// the frame is the assumed one.
+QRect filledOuterRectangle(const QRect& deviceClient, QSize client, const QMargins& frame,
+                           double scale);
 
 // Where the client area goes, in logical pixels, for the outer rectangle of `frame` (device
 // pixels) to start at `outerOrigin`.

@@ -43,6 +43,8 @@ test_packages=(
                                          # for the dedicated session's screen
     dbus-bin                             # dbus-monitor: the show's calls seen on the test bus
     unclutter-xfixes                     # the dedicated session's idle pointer hidden
+    xserver-xephyr                       # an X server whose screen changes size while the
+                                         # dedicated session runs (-resizeable, inside Xvfb)
     imagemagick tesseract-ocr tesseract-ocr-fra   # screenshots and reading text off them
     dpkg-dev desktop-file-utils file lintian appstream man-db   # the Debian package and its checks
     systemd                              # systemd-analyze verify of the user service

@@ -15,6 +15,7 @@ public:
 
     // Pictures are shared, not copied: copying one node's picture into another is cheap.
     const QImage& picture() const { return picture_; }
+    const std::vector<QImage>& largerVersions() const { return largerVersions_; }
     // The picture gives the node its proportions and its size at scale 1. Larger versions of the
     // same picture (same proportions, more pixels) serve screens whose scale would enlarge it:
     // an enlarged picture is blurred.

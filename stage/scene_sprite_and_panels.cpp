@@ -25,7 +25,7 @@ void ShowScene::buildBallSprite(const Pictures& pictures) {
     rectangle1_->clearFill();
     rectangle1_->clearStroke();
     image2_ = &addNode<ImageNode>(*rectangle1_, "Image2", {8.0F, 8.0F, 84.0F, 84.0F});
-    image2_->setPicture(pictures.blueBall);
+    image2_->setPicture(pictures.blueBall, pictures.blueBallLarger);
 }
 
 void ShowScene::buildPalette() {

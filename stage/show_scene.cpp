@@ -27,9 +27,15 @@ void arrangeTree(QGraphicsItem& item) {
 }  // namespace
 
 ShowScene::ShowScene() {
-    const Pictures pictures{loadPicture(Picture::Banner),      loadPicture(Picture::BannerDouble),
-                            loadPicture(Picture::BlueBall),    loadPicture(Picture::YellowBall),
-                            loadReadyBalls(Picture::BlueBall), loadReadyBalls(Picture::YellowBall)};
+    const Pictures pictures{
+        loadPicture(Picture::Banner),
+        {loadPicture(Picture::BannerDouble), loadPicture(Picture::BannerQuadruple)},
+        loadPicture(Picture::BlueBall),
+        loadPicture(Picture::YellowBall),
+        {loadPicture(Picture::BlueBallDouble)},
+        {loadPicture(Picture::YellowBallDouble)},
+        loadReadyBalls(Picture::BlueBall),
+        loadReadyBalls(Picture::YellowBall)};
     scene_.setSceneRect(0.0, 0.0, clientWidth, clientHeight);
     // Nodes move every frame; a spatial index would be rebuilt for every move of a few items.
     scene_.setItemIndexMethod(QGraphicsScene::NoIndex);

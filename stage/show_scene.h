@@ -68,9 +68,11 @@ public:
 private:
     struct Pictures {
         QImage banner;
-        QImage bannerDouble;
+        std::vector<QImage> bannerLarger;
         QImage blueBall;
         QImage yellowBall;
+        std::vector<QImage> blueBallLarger;
+        std::vector<QImage> yellowBallLarger;
         std::vector<QImage> blueBallReady;
         std::vector<QImage> yellowBallReady;
     };

@@ -17,4 +17,9 @@ ShowView::ShowView(ShowScene& scene, QWidget* parent)
     setFixedSize(clientWidth, clientHeight);
 }
 
+void ShowView::fitTo(QSize size, QSizeF scale) {
+    setFixedSize(size);
+    setTransform(QTransform::fromScale(scale.width(), scale.height()));
+}
+
 }  // namespace pelora

@@ -1,7 +1,7 @@
-// Draws the show's pictures (the banner at its size and at twice its size, the blue and the yellow
-// smiley ball, the program icon) and writes them as PNG files. Run by hand when the art changes;
-// its output is committed in assets/. Everything is drawn from code with no randomness, so a run
-// always gives the same files.
+// Draws the show's pictures (the banner at its size, at twice and at four times its size, the blue
+// and the yellow smiley ball at their size and at twice it, the program icon) and writes them as
+// PNG files. Run by hand when the art changes; its output is committed in assets/. Everything is
+// drawn from code with no randomness, so a run always gives the same files.
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -287,10 +287,13 @@ void drawBall(QPainter& painter, QPointF centre, qreal radius, const BallColours
     painter.restore();
 }
 
-QImage ballPicture(const BallColours& colours) {
-    QImage image = transparentImage(224, 225);
+// The ball is designed at 224 x 225; `scale` draws it that many times larger, for screens whose
+// scale would otherwise enlarge it.
+QImage ballPicture(const BallColours& colours, int scale) {
+    QImage image = transparentImage(224 * scale, 225 * scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     drawBall(painter, QPointF(112.0, 112.5), 110.0, colours);
     painter.end();
     return image;
@@ -458,8 +461,11 @@ int main(int argc, char* argv[]) {
     }
     const bool written = save(bannerPicture(font, 1), folder, "banner.png") &&
                          save(bannerPicture(font, 2), folder, "banner_2x.png") &&
-                         save(ballPicture(blueBall), folder, "ball_blue.png") &&
-                         save(ballPicture(yellowBall), folder, "ball_yellow.png") &&
+                         save(bannerPicture(font, 4), folder, "banner_4x.png") &&
+                         save(ballPicture(blueBall, 1), folder, "ball_blue.png") &&
+                         save(ballPicture(blueBall, 2), folder, "ball_blue_2x.png") &&
+                         save(ballPicture(yellowBall, 1), folder, "ball_yellow.png") &&
+                         save(ballPicture(yellowBall, 2), folder, "ball_yellow_2x.png") &&
                          save(iconPicture(), folder, "icon.png");
     return written ? 0 : 1;
 }

@@ -40,8 +40,29 @@ void PrintTo(const PictureCase& picture, std::ostream* out) {
 const PictureCase pictures[] = {
     {"banner", Picture::Banner, "banner.png", 400, 84, {357, 42}, Tint::blue},
     {"bannerDouble", Picture::BannerDouble, "banner_2x.png", 800, 168, {714, 84}, Tint::blue},
+    {"bannerQuadruple",
+     Picture::BannerQuadruple,
+     "banner_4x.png",
+     1600,
+     336,
+     {1428, 168},
+     Tint::blue},
     {"blueBall", Picture::BlueBall, "ball_blue.png", 224, 225, {112, 112}, Tint::blue},
+    {"blueBallDouble",
+     Picture::BlueBallDouble,
+     "ball_blue_2x.png",
+     448,
+     450,
+     {224, 225},
+     Tint::blue},
     {"yellowBall", Picture::YellowBall, "ball_yellow.png", 224, 225, {112, 112}, Tint::yellow},
+    {"yellowBallDouble",
+     Picture::YellowBallDouble,
+     "ball_yellow_2x.png",
+     448,
+     450,
+     {224, 225},
+     Tint::yellow},
     {"icon", Picture::Icon, "icon.png", 256, 256, {128, 122}, Tint::blue},
 };
 
@@ -135,28 +156,46 @@ std::string pictureName(const ::testing::TestParamInfo<PictureCase>& picture) {
 
 INSTANTIATE_TEST_SUITE_P(Embedded, PictureTest, ::testing::ValuesIn(pictures), pictureName);
 
-// The double banner serves scaled screens in place of the banner: the same art with twice the
-// pixels, so that scaled down to 400 x 84 it looks like the banner, within the rounding of two
-// drawings at different sizes.
-TEST(DoubleBanner, ScaledDownIsTheBanner) {
+// A larger version serves scaled screens in place of the picture: the same art with more pixels,
+// so that scaled down to the picture's size it looks like it, within the rounding of two drawings
+// at different sizes.
+struct LargerCase {
+    const char* name;
+    Picture larger;
+    Picture picture;
+};
+
+class LargerVersionTest : public ::testing::TestWithParam<LargerCase> {};
+
+TEST_P(LargerVersionTest, ScaledDownIsThePicture) {
     initAssets();
-    const QImage banner = loadPicture(Picture::Banner);
+    const QImage picture = loadPicture(GetParam().picture);
     const QImage reduced =
-        loadPicture(Picture::BannerDouble)
-            .scaled(banner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        loadPicture(GetParam().larger)
+            .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(reduced.size(), banner.size());
+    ASSERT_EQ(reduced.size(), picture.size());
     double difference = 0.0;
-    for (int y = 0; y < banner.height(); ++y) {
-        for (int x = 0; x < banner.width(); ++x) {
-            const QRgb a = banner.pixel(x, y);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = picture.pixel(x, y);
             const QRgb b = reduced.pixel(x, y);
             difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
                           std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
         }
     }
-    EXPECT_LT(difference / (banner.width() * banner.height() * 4), 4.0);
+    EXPECT_LT(difference / (picture.width() * picture.height() * 4), 4.0);
 }
+
+const LargerCase largerVersions[] = {
+    {"DoubleBanner", Picture::BannerDouble, Picture::Banner},
+    {"QuadrupleBanner", Picture::BannerQuadruple, Picture::Banner},
+    {"DoubleBlueBall", Picture::BlueBallDouble, Picture::BlueBall},
+    {"DoubleYellowBall", Picture::YellowBallDouble, Picture::YellowBall},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, LargerVersionTest, ::testing::ValuesIn(largerVersions),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The balls ready at the swatches' sizes are exactly what smooth scaling gives at paint time:
 // drawing them instead changes no pixel. A cross build's pictures are packed by the building

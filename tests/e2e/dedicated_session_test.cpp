@@ -1,8 +1,8 @@
 // The screen of its own: the X session's command (packaging/pelora-session.in, written for the
-// program built here) run on a bare X server, as a display manager runs it. The window is centred
-// on the screen, the root window is a plain dark colour, the pointer over the show is hidden after
-// its idle delay and shows again as soon as it moves, a killed show is back within 6 seconds, and
-// a normal close of the window (a close request, or Alt+F4, which the show takes itself with no
+// program built here) run on a bare X server, as a display manager runs it. The window fills the
+// screen, centred, the root window is a plain dark colour, the pointer over the show is hidden
+// after its idle delay and shows again as soon as it moves, a killed show is back within 6 seconds,
+// and a normal close of the window (a close request, or Alt+F4, which the show takes itself with no
 // window manager) ends the session with status 0 within 2 seconds, leaving no process behind. The
 // display manager's stop and a logout (SIGTERM, SIGHUP) end the session at once with status 0,
 // the show running or the session pausing between two starts, and a signal that comes as the
@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "e2e/display_fixture.h"
+#include "e2e/session_command.h"
 #include "e2e/show_layout.h"
 
 namespace pelora::e2e {
@@ -48,74 +49,15 @@ constexpr auto hiddenWithin = seconds(6);
 // Shown at once on a move; later than the idle delay, it could already be hidden again.
 constexpr auto shownWithin = seconds(3);
 constexpr QRgb rootColour = 0xFF202020;
+// A TV's screen.
+constexpr QSize screenSize{1920, 1080};
 // Where the pointer is looked for: over the header, where nothing moves.
 constexpr QPoint pointerSpot{40, 40};
 constexpr int pointerArea = 32;
 
-const QString captionPattern = QStringLiteral("^Pelora - V1\\.0");
-
-// The show's viewable window other than `except`, whichever process shows it.
-std::optional<WindowId> showWindow(const XSession& session, WindowId except = 0) {
-    const ToolResult found = session.run(QStringLiteral("xdotool"),
-                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--name"), captionPattern});
-    for (const QString& line : QString::fromLatin1(found.output).split(u'\n', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const WindowId window = line.toULongLong(&ok);
-        if (ok && window != except) {
-            return window;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<WindowId> waitForShowWindow(const XSession& session, Clock::duration timeout,
-                                          WindowId except = 0) {
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        if (const auto window = showWindow(session, except)) {
-            return window;
-        }
-        std::this_thread::sleep_for(pollPeriod);
-    }
-    return std::nullopt;
-}
-
-qint64 windowProcess(const XSession& session, WindowId window) {
-    const ToolResult found =
-        session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), hexId(window)});
-    return QString::fromLatin1(found.output).trimmed().toLongLong();
-}
-
-// The processes whose /proc/<pid>/stat field `field` (counted from the state, 0) is `value`.
-std::vector<qint64> processesWith(int field, qint64 value) {
-    std::vector<qint64> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isProcess = false;
-        const qint64 pid = entry.toLongLong(&isProcess);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!isProcess || !stat.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        // pid (name) state ppid pgrp session ...: the name may hold spaces, its closing bracket
-        // ends it.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > field && fields.at(field).toLongLong() == value) {
-            found.push_back(pid);
-        }
-    }
-    return found;
-}
-
 // The processes whose parent is `parent`.
 std::vector<qint64> childrenOf(qint64 parent) {
     return processesWith(1, parent);
-}
-
-// The processes of the process session that `leader` started, the leader included.
-std::vector<qint64> sessionProcesses(qint64 leader) {
-    return processesWith(3, leader);
 }
 
 std::string listed(const std::vector<qint64>& processes) {
@@ -128,32 +70,6 @@ std::string listed(const std::vector<qint64>& processes) {
     }
     return list;
 }
-
-// The session's command as a display manager starts it: in a process session of its own, whose
-// id is the command's process id (setsid does not fork a process that leads no group).
-std::unique_ptr<GuardedProcess> startSession(const QString& command,
-                                             const QProcessEnvironment& environment,
-                                             GuardedProcess::Output output) {
-    return std::make_unique<GuardedProcess>(
-        QStringLiteral("setsid"), QStringList{QStringLiteral("sh"), command}, environment, output);
-}
-
-// Kills, when the test ends, whatever is still in the session `leader` started: a session that
-// fails its test leaves nothing running either.
-class SessionSweep {
-public:
-    explicit SessionSweep(qint64 leader) : leader_(leader) {}
-    ~SessionSweep() {
-        for (const qint64 process : sessionProcesses(leader_)) {
-            ::kill(static_cast<pid_t>(process), SIGKILL);
-        }
-    }
-    SessionSweep(const SessionSweep&) = delete;
-    SessionSweep& operator=(const SessionSweep&) = delete;
-
-private:
-    qint64 leader_;
-};
 
 // A display the show cannot open: every start fails at once.
 QProcessEnvironment withoutDisplay() {
@@ -287,7 +203,8 @@ public:
 protected:
     void SetUp() override {
         try {
-            display_ = std::make_unique<XSession>(XSession::Desktop::BareXvfbWithPointer);
+            display_ =
+                std::make_unique<XSession>(XSession::Desktop::BareXvfbWithPointer, screenSize);
         } catch (const std::runtime_error& error) {
             FAIL() << "no test display: " << error.what();
         }
@@ -323,8 +240,10 @@ private:
 TEST_F(DedicatedSessionE2E, TheShowAloneCentredOnADarkScreenWithThePointerHiddenWhenIdle) {
     const std::optional<QRect> client = clientRectangle(display(), window());
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->size(), box::client);
-    const QSize screen = XSession::screenSize;
+    // The show fills the screen's height, at scale 1080 / 684 (fill_screen_test.cpp tries other
+    // screens), and leaves the root window showing left and right.
+    EXPECT_EQ(client->size(), QSize(1729, 1080));
+    const QSize screen = screenSize;
     EXPECT_NEAR(client->left(), (screen.width() - client->width()) / 2.0, 0.5);
     EXPECT_NEAR(client->top(), (screen.height() - client->height()) / 2.0, 0.5);
 
@@ -333,7 +252,7 @@ TEST_F(DedicatedSessionE2E, TheShowAloneCentredOnADarkScreenWithThePointerHidden
         const auto deadline = Clock::now() + firstWindowTimeout;
         while (Clock::now() < deadline) {
             const QImage picture = grabClient(display(), window());
-            if (!picture.isNull() && isPainted(picture)) {
+            if (isPaintedAtAnySize(picture)) {
                 return std::optional<Clock::time_point>(Clock::now());
             }
         }

@@ -16,15 +16,16 @@ bool wasColoured(const std::vector<Landing>& seen, int number) {
 
 }  // namespace
 
-std::vector<Landing> watchLandings(const ShowProgram& show, QPointF boardOrigin, int landings,
-                                   std::chrono::milliseconds timeout) {
+std::vector<Landing> watchLandings(const WindowWatch& window, QPointF boardOrigin, int landings,
+                                   std::chrono::milliseconds timeout,
+                                   std::vector<Landing> seenBefore) {
     const auto deadline = Clock::now() + timeout;
-    std::vector<Landing> seen;
+    std::vector<Landing> seen = std::move(seenBefore);
     while (static_cast<int>(seen.size()) < landings && Clock::now() < deadline) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         const int known = static_cast<int>(seen.size());
-        const auto sighting = show.watchFor(left, [&](const QImage& client) {
+        const auto sighting = window.watchFor(left, [&](const QImage& client) {
             return colouredTiles(readBoard(client, boardOrigin)) > known;
         });
         if (!sighting) {

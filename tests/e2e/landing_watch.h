@@ -18,8 +18,14 @@ struct Landing {
 };
 
 // Watches a board of white tiles until `landings` of them have turned blue or yellow, or the
-// timeout ends; returns the landings in the order they were seen.
-std::vector<Landing> watchLandings(const ShowProgram& show, QPointF boardOrigin, int landings,
-                                   std::chrono::milliseconds timeout);
+// timeout ends; returns the landings in the order they were seen. A watch that goes on from
+// landings already seen is given them: they are the first ones returned.
+std::vector<Landing> watchLandings(const WindowWatch& window, QPointF boardOrigin, int landings,
+                                   std::chrono::milliseconds timeout,
+                                   std::vector<Landing> seenBefore = {});
+inline std::vector<Landing> watchLandings(const ShowProgram& show, QPointF boardOrigin,
+                                          int landings, std::chrono::milliseconds timeout) {
+    return watchLandings(show.watch(), boardOrigin, landings, timeout);
+}
 
 }  // namespace pelora::e2e

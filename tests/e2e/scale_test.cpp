@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/banner_look.h"
 #include "e2e/display_fixture.h"
 #include "e2e/show_layout.h"
 #include "e2e/text_reading.h"
@@ -43,21 +44,12 @@ constexpr double tileNumberSize = 48.0;
 // about twice it.
 constexpr double oneLineHeight = 1.25;
 constexpr int tileInset = 10;  // clear of the tile's 4-pixel stroke and its rounded corners
-// The banner drawn from a large enough source differs from the ideal by rounding only; enlarged
-// from a smaller one it is off by several levels on average and its edges are much flatter.
-constexpr double mostMeanDifference = 1.0;
-constexpr double leastEdgeShare = 0.9;
 
 // Qt multiplies the logical size by the scale and rounds each side to the nearest integer,
 // halves up: 1642.5 is 1643.
 QSize deviceSize(QSizeF logical, double scale) {
     return {static_cast<int>(std::lround(logical.width() * scale)),
             static_cast<int>(std::lround(logical.height() * scale))};
-}
-
-// The logical rectangle on the device, whole pixels that it touches.
-QRect onDevice(const QRectF& logical, double scale) {
-    return QRectF(logical.topLeft() * scale, logical.size() * scale).toAlignedRect();
 }
 
 // The window manager draws the frame in device pixels; the program's outer rectangle is the
@@ -78,99 +70,6 @@ bool isBoardBlue(std::uint32_t argb) {
 
 bool isNotWhite(std::uint32_t argb) {
     return (argb | 0xFF000000U) != colour::white;
-}
-
-// The smallest rectangle that holds every pixel of the area that satisfies the predicate.
-QRect inkBounds(const QImage& client, const QRect& area,
-                const std::function<bool(std::uint32_t)>& isInk) {
-    QRect bounds;
-    const QRect inside = area.intersected(client.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (isInk(client.pixel(x, y) | 0xFF000000U)) {
-                bounds |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return bounds;
-}
-
-// How steep the picture's edges are: the mean squared step between neighbouring pixels.
-double edgeEnergy(const QImage& image, const QRect& area) {
-    const auto step = [](QRgb a, QRgb b) {
-        const double red = qRed(a) - qRed(b);
-        const double green = qGreen(a) - qGreen(b);
-        const double blue = qBlue(a) - qBlue(b);
-        return red * red + green * green + blue * blue;
-    };
-    double sum = 0.0;
-    int steps = 0;
-    for (int y = area.top(); y < area.bottom(); ++y) {
-        for (int x = area.left(); x < area.right(); ++x) {
-            sum += step(image.pixel(x, y), image.pixel(x + 1, y)) +
-                   step(image.pixel(x, y), image.pixel(x, y + 1));
-            steps += 2;
-        }
-    }
-    return steps == 0 ? 0.0 : sum / steps;
-}
-
-// The mean difference per channel between the picture and the part of the client at `at`.
-double meanDifference(const QImage& client, QPoint at, const QImage& picture) {
-    double sum = 0.0;
-    int channels = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QPoint point = at + QPoint(x, y);
-            if (!client.valid(point)) {
-                return 255.0;
-            }
-            const QRgb a = client.pixel(point);
-            const QRgb b = picture.pixel(x, y);
-            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                   std::abs(qBlue(a) - qBlue(b));
-            channels += 3;
-        }
-    }
-    return sum / channels;
-}
-
-// The committed banner picture scaled smoothly to the size it covers on the device, over the
-// header bar's red: what a sharp banner looks like when `file` is its source.
-QImage bannerFrom(const char* file, QSize devicePixels) {
-    const QImage source(QStringLiteral(PELORA_ASSETS_DIR "/") + QString::fromLatin1(file));
-    QImage shown(devicePixels, QImage::Format_RGB32);
-    shown.fill(QColor::fromRgba(colour::headerRed));
-    QPainter painter(&shown);
-    painter.drawImage(0, 0,
-                      source.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    return shown;
-}
-
-// How far a banner on screen (or a stand-in for one) is from the ideal one.
-struct BannerLook {
-    double meanDifference;  // per channel, at the best of the positions one pixel around
-    double edgeShare;       // its edge energy over the ideal's
-};
-
-BannerLook compareBanner(const QImage& client, QPoint expectedAt, const QImage& ideal) {
-    const QRect inner = ideal.rect().adjusted(1, 1, -1, -1);
-    const QImage idealInner = ideal.copy(inner);
-    BannerLook look{255.0, 0.0};
-    QPoint bestAt = expectedAt;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const QPoint at = expectedAt + QPoint(dx, dy) + inner.topLeft();
-            const double difference = meanDifference(client, at, idealInner);
-            if (difference < look.meanDifference) {
-                look.meanDifference = difference;
-                bestAt = at;
-            }
-        }
-    }
-    look.edgeShare =
-        edgeEnergy(client, QRect(bestAt, inner.size())) / edgeEnergy(idealInner, idealInner.rect());
-    return look;
 }
 
 // The tiles' numbers alone, black on white: dark digits on white tiles, light digits on tiles

@@ -67,6 +67,24 @@ TileLook tileLook(const QImage& client, QPointF boardOrigin, int number) {
     return TileLook::Other;
 }
 
+QRect onDevice(const QRectF& logical, double scale) {
+    return QRectF(logical.topLeft() * scale, logical.size() * scale).toAlignedRect();
+}
+
+QRect inkBounds(const QImage& client, const QRect& area,
+                const std::function<bool(std::uint32_t)>& isInk) {
+    QRect bounds;
+    const QRect inside = area.intersected(client.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (isInk(client.pixel(x, y) | 0xFF000000U)) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
 int BoardLook::count(TileLook look) const {
     return static_cast<int>(std::count(tiles.begin(), tiles.end(), look));
 }
@@ -122,7 +140,11 @@ bool isBallBlue(std::uint32_t argb) {
 }
 
 bool isPainted(const QImage& client) {
-    return client.size() == box::client && (client.pixel(2, 2) | 0xFF000000U) == colour::headerRed;
+    return client.size() == box::client && isPaintedAtAnySize(client);
+}
+
+bool isPaintedAtAnySize(const QImage& client) {
+    return client.valid(2, 2) && (client.pixel(2, 2) | 0xFF000000U) == colour::headerRed;
 }
 
 QRect flyingBall(const QImage& client) {

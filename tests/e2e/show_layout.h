@@ -62,6 +62,13 @@ struct BoardLook {
 
 BoardLook readBoard(const QImage& client, QPointF boardOrigin);
 
+// The logical rectangle on the device at a display scale: the whole pixels that it touches.
+QRect onDevice(const QRectF& logical, double scale);
+
+// The smallest rectangle that holds every pixel of the area that satisfies the predicate.
+QRect inkBounds(const QImage& client, const QRect& area,
+                const std::function<bool(std::uint32_t)>& isInk);
+
 // How many pixels of the rectangle satisfy the predicate.
 int countPixels(const QImage& client, const QRect& area,
                 const std::function<bool(std::uint32_t)>& wanted);
@@ -75,6 +82,8 @@ bool isBallBlue(std::uint32_t argb);
 
 // Whether the picture is the client area with the show painted: the header's red in its corner.
 bool isPainted(const QImage& client);
+// The same for a client area of any size: the show at another scale.
+bool isPaintedAtAnySize(const QImage& client);
 // The box around the flying ball's blue below the header, its anti-aliased outline included;
 // empty while the ball is off the window. The footer's blue ball picture is not taken for it.
 QRect flyingBall(const QImage& client);

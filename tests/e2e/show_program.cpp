@@ -19,10 +19,6 @@ QProcessEnvironment changed(QProcessEnvironment environment, const QProcessEnvir
 
 }  // namespace
 
-double secondsBetween(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
 ShowProgram::ShowProgram(const XSession& session)
     : session_(session), process_(QStringLiteral(PELORA_PROGRAM), {}, session.environment()) {}
 
@@ -76,30 +72,6 @@ QPointF ShowProgram::boardOrigin() const {
     const bool framed =
         session_.reportsFrames() && (frame_.left | frame_.right | frame_.top | frame_.bottom) != 0;
     return e2e::boardOrigin(framed ? frame_ : assumedFrame);
-}
-
-Snapshot ShowProgram::snap() const {
-    const auto before = Clock::now();
-    QImage client = grabClient(session_, window_);
-    const auto after = Clock::now();
-    return {std::move(client), before + (after - before) / 2};
-}
-
-std::optional<Sighting> ShowProgram::watchFor(std::chrono::milliseconds timeout,
-                                              const std::function<bool(const QImage&)>& seen,
-                                              std::chrono::milliseconds period) const {
-    const auto deadline = Clock::now() + timeout;
-    auto previous = Clock::now();
-    while (Clock::now() < deadline) {
-        Snapshot snapshot = snap();
-        if (!snapshot.client.isNull() && seen(snapshot.client)) {
-            const auto estimate = previous + (snapshot.at - previous) / 2;
-            return Sighting{std::move(snapshot), estimate};
-        }
-        previous = snapshot.at;
-        std::this_thread::sleep_until(previous + period);
-    }
-    return std::nullopt;
 }
 
 void ShowProgram::movePointerTo(QPoint client) const {

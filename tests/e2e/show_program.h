@@ -10,26 +10,11 @@
 #include <optional>
 
 #include "e2e/guarded_process.h"
+#include "e2e/window_watch.h"
 #include "e2e/x_session.h"
 #include "e2e/x_window.h"
 
 namespace pelora::e2e {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsBetween(Clock::time_point from, Clock::time_point to);
-
-struct Snapshot {
-    QImage client;
-    Clock::time_point at;  // midway through the grab
-};
-
-// A change seen in a series of snapshots: the first snapshot that shows it, and the moment it
-// happened, estimated as midway between that snapshot and the one before.
-struct Sighting {
-    Snapshot snapshot;
-    Clock::time_point estimate;
-};
 
 class ShowProgram {
 public:
@@ -52,12 +37,16 @@ public:
     const FrameExtents& frame() const { return frame_; }
     QPointF boardOrigin() const;
 
-    Snapshot snap() const;
+    // The window's client area, watched at its device size.
+    WindowWatch watch() const { return {session_, window_}; }
+    Snapshot snap() const { return watch().snap(); }
     // Snapshots every period (or back to back with a period of 0) until one satisfies `seen`;
     // nothing when the timeout ends first.
     std::optional<Sighting> watchFor(
         std::chrono::milliseconds timeout, const std::function<bool(const QImage&)>& seen,
-        std::chrono::milliseconds period = std::chrono::milliseconds(200)) const;
+        std::chrono::milliseconds period = std::chrono::milliseconds(200)) const {
+        return watch().watchFor(timeout, seen, period);
+    }
 
     // Pointer actions at a point of the client area.
     void movePointerTo(QPoint client) const;

@@ -40,13 +40,17 @@ void keepOffTheSessionBus(QProcessEnvironment& environment, const QTemporaryDir&
 
 }  // namespace
 
-XSession::XSession(Desktop desktop) : desktop_(desktop) {
+XSession::XSession(Desktop desktop) : XSession(desktop, screenSize) {}
+
+XSession::XSession(Desktop desktop, QSize screen) : desktop_(desktop), screen_(screen) {
     if (desktop_ == Desktop::WestonWithXwayland) {
         startWeston();
         return;
     }
     startServer();
-    if (desktop_ == Desktop::Xfwm4OnXvfb) {
+    if (desktop_ == Desktop::ResizableXephyr) {
+        startXephyr();
+    } else if (desktop_ == Desktop::Xfwm4OnXvfb) {
         startXfwm4();
     } else if (desktop_ == Desktop::OpenboxOnXvfb) {
         startWindowManager();
@@ -58,10 +62,7 @@ XSession::XSession(Desktop desktop) : desktop_(desktop) {
     }
 }
 
-XSession::XSession(QSize screen) : screen_(screen) {
-    startServer();
-    startWindowManager();
-}
+XSession::XSession(QSize screen) : XSession(Desktop::OpenboxOnXvfb, screen) {}
 
 XSession::~XSession() = default;
 
@@ -112,6 +113,36 @@ bool XSession::startServerOn(int number) {
                                                QProcessEnvironment::systemEnvironment(),
                                                GuardedProcess::Output::StandardOutputKept);
     return server_->started() && server_->readLine(serverStartMs) == QByteArray::number(number);
+}
+
+// Xephyr takes its screen's size from its window on the host when that is resized, and from a
+// RandR request of its own clients; it lists the usual monitor sizes. Its host's events reach it
+// only as its own clients wake it, so its clients change its size, as xrandr does on a monitor.
+void XSession::startXephyr() {
+    QProcessEnvironment host = QProcessEnvironment::systemEnvironment();
+    host.insert(QStringLiteral("DISPLAY"), display_);
+    const QString screen = QStringLiteral("%1x%2").arg(screen_.width()).arg(screen_.height());
+    const int first = display_.mid(1).toInt() + 1;
+    for (int number = first; number < first + displayNumberTries; ++number) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
+            QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
+            continue;
+        }
+        nestedServer_ = std::make_unique<GuardedProcess>(
+            QStringLiteral("Xephyr"),
+            QStringList{QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
+                        QStringLiteral("1"), QStringLiteral("-resizeable"),
+                        QStringLiteral("-screen"), screen, QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-noreset")},
+            host, GuardedProcess::Output::StandardOutputKept);
+        if (nestedServer_->started() &&
+            nestedServer_->readLine(serverStartMs) == QByteArray::number(number)) {
+            display_ = QStringLiteral(":%1").arg(number);
+            environment_.insert(QStringLiteral("DISPLAY"), display_);
+            return;
+        }
+    }
+    throw std::runtime_error("Xephyr did not start (is the xserver-xephyr package installed?)");
 }
 
 void XSession::startWindowManager(bool decorated) {
@@ -325,6 +356,12 @@ bool XSession::setXftDpi(int dpi) const {
                {QStringLiteral("-root"), QStringLiteral("-format"),
                 QStringLiteral("RESOURCE_MANAGER"), QStringLiteral("8s"), QStringLiteral("-set"),
                 QStringLiteral("RESOURCE_MANAGER"), resources})
+               .exitCode == 0;
+}
+
+bool XSession::resizeScreen(QSize size) const {
+    return run(QStringLiteral("xrandr"),
+               {QStringLiteral("-s"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())})
                .exitCode == 0;
 }
 

@@ -8,7 +8,9 @@
 // drawn or not), or a Wayland desktop
 // (weston, headless, 1280 x 800) whose Xwayland is the X display. Weston's X11 manager draws
 // frames but publishes no frame extents; the show is started there without a chosen Qt
-// platform, as a desktop session starts it.
+// platform, as a desktop session starts it. A bare X server whose screen changes size while it
+// runs, as a monitor's does under xrandr, is Xephyr started resizeable inside a bare Xvfb: Xvfb's
+// own screen keeps its size.
 #pragma once
 
 #include <QProcessEnvironment>
@@ -36,6 +38,7 @@ public:
         KwinWithKioskRuleOnXvfb,
         BareXvfb,
         BareXvfbWithPointer,
+        ResizableXephyr,
         WestonWithXwayland
     };
 
@@ -45,6 +48,8 @@ public:
     explicit XSession(Desktop desktop = Desktop::OpenboxOnXvfb);
     // Openbox on an Xvfb screen of another size, e.g. for a window at a display scale above 1.
     explicit XSession(QSize screen);
+    // Any of the X servers with a screen of another size (not weston's).
+    XSession(Desktop desktop, QSize screen);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -59,7 +64,8 @@ public:
     }
     // Whether a window manager runs.
     bool managed() const {
-        return desktop_ != Desktop::BareXvfb && desktop_ != Desktop::BareXvfbWithPointer;
+        return desktop_ != Desktop::BareXvfb && desktop_ != Desktop::BareXvfbWithPointer &&
+               desktop_ != Desktop::ResizableXephyr;
     }
     // The screen as Xvfb keeps it, an XWD image with the pointer drawn in (BareXvfbWithPointer);
     // empty for the other displays.
@@ -75,10 +81,16 @@ public:
     // window property); Qt programs started afterwards scale their windows by dpi / 96.
     // Returns whether the property was written.
     bool setXftDpi(int dpi) const;
+    // Changes the screen's size as xrandr does on a monitor (ResizableXephyr: one of the sizes its
+    // RandR lists, 1920 x 1080, 1600 x 1200, 1280 x 1024, 1024 x 768 ...). Returns whether the
+    // server took it.
+    bool resizeScreen(QSize size) const;
 
 private:
     void startServer();
     bool startServerOn(int number);
+    // Xephyr on its own display inside the Xvfb display, which becomes its host.
+    void startXephyr();
     // openbox with its own configuration, or one that decorates no window.
     void startWindowManager(bool decorated = true);
     QString undecoratedConfiguration();
@@ -101,6 +113,7 @@ private:
     QProcessEnvironment environment_;
     QTemporaryDir scratch_;
     std::unique_ptr<GuardedProcess> server_;         // Xvfb or weston
+    std::unique_ptr<GuardedProcess> nestedServer_;   // Xephyr, inside Xvfb
     std::unique_ptr<GuardedProcess> sessionBus_;     // xfwm4 keeps its settings behind D-Bus
     std::unique_ptr<GuardedProcess> windowManager_;  // declared last: stopped first
 };

@@ -43,8 +43,11 @@ TEST_F(DrawOnScreen, AYellowLandingTurnsTheTileYellowAndKeepsABlackNumber) {
     EXPECT_TRUE(sameColour(pixelAt(image, 730, 58), yellow, 3)) << "indicator box";
     EXPECT_GT(countColour(image, {731, 27, 26, 31}, black), 20) << "\"5\" in black";
     EXPECT_EQ(scene().Label1().text(), "5");
-    // The sprite carries the yellow ball from ball 8 on.
+    // The sprite carries the yellow ball from ball 8 on, with its larger version for screens
+    // that would enlarge it.
     EXPECT_EQ(scene().Image2().picture(), scene().Image4().picture());
+    EXPECT_EQ(scene().Image2().largerVersions(), scene().Image4().largerVersions());
+    EXPECT_FALSE(scene().Image2().largerVersions().empty());
 
     landingOf(8);
     runFor(3.1);

@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadyCase{"PictureSetAgainForgetsThem", 1.0, true, green}),
     [](const ::testing::TestParamInfo<ReadyCase>& row) { return std::string(row.param.name); });
 
-// The banner as the scene shows it: at scale 1 its own picture, at scale 2 the double banner,
-// each pixel for pixel over the header bar; never a picture enlarged.
+// The banner as the scene shows it: at scale 1 its own picture, at scale 2 the double banner, at
+// scale 4 the quadruple one, each pixel for pixel over the header bar; never a picture enlarged.
 struct BannerCase {
     qreal scale;
     Picture source;
@@ -162,7 +162,8 @@ TEST_P(BannerSourceTest, IsItsSourcePixelForPixelOverTheHeaderBar) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, BannerSourceTest,
                          ::testing::Values(BannerCase{1.0, Picture::Banner},
-                                           BannerCase{2.0, Picture::BannerDouble}));
+                                           BannerCase{2.0, Picture::BannerDouble},
+                                           BannerCase{4.0, Picture::BannerQuadruple}));
 
 // A tall picture is drawn in bands of device rows, so that Qt's painter does not hand one
 // stretched draw to its thread pool every frame; the bands must add up to exactly the one draw:

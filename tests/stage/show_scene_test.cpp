@@ -263,6 +263,19 @@ TEST_F(ShowSceneTest, PicturesEmbeddedInTheProgram) {
     EXPECT_NE(scene.Image3().picture().cacheKey(), scene.Image4().picture().cacheKey());
 }
 
+// A 3840 x 2160 screen filled by the session of its own shows the show at scale 2160 / 684: the
+// banner and the balls are drawn there from versions at least as large as they show.
+TEST_F(ShowSceneTest, PicturesLargeEnoughForAFourKScreen) {
+    const double scale = 2160.0 / 684.0;
+    for (ImageNode* node : {&scene.Image1(), &scene.Image2(), &scene.Image3(), &scene.Image4()}) {
+        const QSize shown = (node->pictureRect().size() * scale).toSize();
+        const QImage& source = node->sourceFor(shown);
+        SCOPED_TRACE(node->name());
+        EXPECT_GE(source.width(), shown.width());
+        EXPECT_GE(source.height(), shown.height());
+    }
+}
+
 TEST_F(ShowSceneTest, RecapTitleFollowsThePanelsWidth) {
     scene.Rectangle10().setWidth(1041.0F);
     EXPECT_EQ(scene.Label5().box(), (Box{0, 0, 1041, 49}));

@@ -1,0 +1,79 @@
+// The show filling a screen of its own. Where nothing else shares the screen (the X session of
+// its own, with no window manager), the window takes the largest scale at which the whole of it
+// fits the screen on both axes, fractional where needed, and stands in its middle: the same
+// picture as at scale 1, larger or smaller.
+// - From scale 1 up, Qt's own display scaling does the work, through the screen's scale factor
+//   (the one QT_SCREEN_SCALE_FACTORS sets): the window keeps its 1095 x 684 logical pixels, and
+//   text, shapes and pictures are drawn at the device's resolution, as at any display scale.
+// - Below 1, Qt would make the window smaller but still paint it at scale 1, cut off: its painter
+//   takes no device pixel ratio under 1. Qt's factor is then 1, the window as small as the screen
+//   needs in logical pixels, and the view scales the show's picture down itself.
+// The window is placed in device pixels: Qt places it in logical pixels, which at a large scale can
+// be two device pixels off the middle. When the screen changes size (xrandr), the scale, the
+// window's size and place and its picture follow at once; the window, and so the show, is never
+// rebuilt.
+#pragma once
+
+#include <QMetaObject>
+#include <QRect>
+#include <QSize>
+#include <functional>
+
+class QScreen;
+class QWidget;
+
+namespace pelora {
+
+// The largest scale at which `client` logical pixels fit a screen of `screen` device pixels on
+// both axes.
+double fillingScale(QSize screen, QSize client);
+
+// The client area at that scale, in device pixels: each side the logical one times the scale,
+// rounded to the nearest pixel as Qt rounds it, centred on the screen (an odd pixel left over
+// goes right or below).
+QRect filledClientArea(const QRect& screen, QSize client, double scale);
+
+class ScreenFill {
+public:
+    // Gives the primary screen the scale at which a window of `client` logical pixels fills it.
+    // Call once the application exists and before the window is created.
+    explicit ScreenFill(QSize client);
+    ~ScreenFill();
+    ScreenFill(const ScreenFill&) = delete;
+    ScreenFill& operator=(const ScreenFill&) = delete;
+
+    // The whole scale, Qt's and the view's.
+    double scale() const { return scale_; }
+    // Where the window's client area goes, in device pixels.
+    QRect clientArea() const { return filledClientArea(screenArea_, client_, scale_); }
+    // The client area in logical pixels: the show's own size from scale 1 up, the device's below.
+    QSize windowSize() const;
+    // How much the view scales the show's picture to that size, on each axis: 1 from scale 1 up.
+    QSizeF pictureScale() const;
+    // Puts the window's client area where it fills the screen; its native window is created if it
+    // is not yet. Its size must be windowSize() already.
+    void place(QWidget& window) const;
+    // From now on, each time the screen the window is on changes size (or the window goes to
+    // another screen): gives that screen the new scale, calls `fit` (the window takes windowSize()
+    // and the view pictureScale()), places the window, has it painted anew at the new scale, and
+    // calls `placed`.
+    void follow(QWidget& window, std::function<void()> fit, std::function<void()> placed);
+
+private:
+    void applyTo(QScreen& screen);
+    void renew(QWidget& window);
+    void watch(QWidget& window);
+
+    QSize client_;
+    // A factor set for the whole application (QT_SCALE_FACTOR) multiplies the screen's.
+    double globalFactor_ = 1.0;
+    QScreen* screen_ = nullptr;
+    QRect screenArea_;  // the screen in device pixels, as last scaled for
+    double scale_ = 1.0;
+    bool following_ = false;
+    std::function<void()> fit_;
+    std::function<void()> placed_;
+    QMetaObject::Connection screenWatch_;
+};
+
+}  // namespace pelora
