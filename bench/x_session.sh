@@ -1,5 +1,7 @@
 # Sourced by the measuring scripts: starts Xvfb on a free display and openbox on it, exports
 # DISPLAY and QT_QPA_PLATFORM=xcb, and stops both when the script ends.
+#   x_session_start [screen, 1280x800] [bare]   with "bare", no window manager, as the X session
+#                                               of a screen of its own runs the show
 x_session_pids=()
 
 x_session_stop() {
@@ -13,17 +15,20 @@ x_session_stop() {
 }
 
 x_session_start() {
-    local fifo display
+    local fifo display screen=${1:-1280x800} manager=${2:-openbox}
     fifo=$(mktemp -u)
     mkfifo "$fifo"
     # -displayfd: Xvfb picks a free display itself and writes its number once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     x_session_pids+=($!)
     read -r -t 15 display <"$fifo"
     rm -f "$fifo"
     export DISPLAY=":$display"
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY XAUTHORITY
+    if [[ $manager == bare ]]; then
+        return 0
+    fi
     openbox --sm-disable >/dev/null 2>&1 &
     x_session_pids+=($!)
     local tries
