@@ -176,14 +176,19 @@ QImage tileInk(const QImage& client, double scale) {
     return ink;
 }
 
+bool isMostlyDark(std::uint32_t argb) {
+    return qGray(argb) < 128;
+}
+
 // The share of the ink of either picture, in the area, that both have.
-double inkOverlap(const QImage& a, const QImage& b, const QRect& area) {
+double inkOverlap(const QImage& a, const QImage& b, const QRect& area,
+                  bool (*isInk)(std::uint32_t) = isMostlyDark) {
     int both = 0;
     int either = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            const bool inA = qGray(a.pixel(x, y)) < 128;
-            const bool inB = qGray(b.pixel(x, y)) < 128;
+            const bool inA = isInk(a.pixel(x, y));
+            const bool inB = isInk(b.pixel(x, y));
             both += inA && inB ? 1 : 0;
             either += inA || inB ? 1 : 0;
         }
@@ -397,11 +402,16 @@ bool paintedAtSize(const QImage& device, QSize size) {
            at(corner + QPointF(10, 260)) == colour::boardGrey;
 }
 
+// The footer's text, read at the client area's device size, clear of the bar's top stroke.
+QString footerText(const QImage& device) {
+    const QRectF line = QRectF(box::statusLabel).adjusted(0, 2, 0, 0);
+    return readTextLine(device, onDevice(line, scaleOf(device)), isLight);
+}
+
 // The rest's countdown, in seconds, from the footer's "Prochain tirage N°2 dans 04'35".
-std::optional<int> countdownSeconds(const QImage& logical) {
-    const QString read = readTextLine(logical, box::statusLabel, isLight);
+std::optional<int> countdownSeconds(const QString& footer) {
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("dans (\\d\\d)\\D+(\\d\\d)$")).match(read);
+        QRegularExpression(QStringLiteral("dans (\\d\\d)\\D*(\\d\\d)$")).match(footer);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -458,7 +468,7 @@ TEST_F(ScreenChangeE2E, TheShowFollowsTheScreenAndGoesOnAsIfNothingHappened) {
     std::vector<Landing> landings = watchLandings(watch, origin, 2, wholeDrawTimeout);
     ASSERT_EQ(landings.size(), 2U) << "no two landings";
     ASSERT_NO_FATAL_FAILURE(changeScreen(show, xga, onXga));
-    const QString status = readTextLine(watch.snap().client, box::statusLabel, isLight);
+    const QString status = footerText(show.device().snap().client);
     EXPECT_TRUE(status.startsWith(QStringLiteral("Tirage en cours N"))) << status.toStdString();
     EXPECT_TRUE(status.endsWith(QStringLiteral("1"))) << "the same draw: " << status.toStdString();
 
@@ -485,16 +495,30 @@ TEST_F(ScreenChangeE2E, TheShowFollowsTheScreenAndGoesOnAsIfNothingHappened) {
     // countdown goes on.
     ASSERT_TRUE(watch.watchFor(restTimeout, nextButtonIsBlue)) << "no rest with its \">>\" button";
     const Snapshot before = show.device().snap();
-    EXPECT_EQ(readRecapNumbers(before.client, origin, scaleOf(before.client)), drawn)
-        << "the row before";
-    const auto countdownBefore = countdownSeconds(logicalOf(before.client));
+    const QString footerBefore = footerText(before.client);
     ASSERT_NO_FATAL_FAILURE(changeScreen(show, fullHd, onFullHd));
     const Snapshot after = show.device().snap();
     EXPECT_TRUE(nextButtonIsBlue(logicalOf(after.client)));
-    EXPECT_EQ(readRecapNumbers(after.client, origin, scaleOf(after.client)), drawn)
-        << "the row after";
-    const auto countdownAfter = countdownSeconds(logicalOf(after.client));
-    ASSERT_TRUE(countdownBefore && countdownAfter) << "the countdown not read";
+    // The row read where its digits are large, at the device's size of full HD; and each of its
+    // blocks the same before the change as after it, brought back to scale 1.
+    double leastRecapOverlap = 1.0;
+    EXPECT_EQ(readRecapNumbers(after.client, origin, scaleOf(after.client)), drawn);
+    for (int column = 0; column <= ballsPerDraw; ++column) {
+        const QRect block = recapBlock(origin, column).adjusted(4, 4, -4, -4);
+        const auto isText = column <= blueBalls ? isLight : isDark;
+        const double overlap =
+            inkOverlap(logicalOf(before.client), logicalOf(after.client), block, isText);
+        EXPECT_GE(overlap, leastInkOverlap) << "recap block " << column;
+        leastRecapOverlap = std::min(leastRecapOverlap, overlap);
+    }
+    std::cout << "least overlap of a recap block's text before and after: " << leastRecapOverlap
+              << "\n";
+    const QString footerAfter = footerText(after.client);
+    const auto countdownBefore = countdownSeconds(footerBefore);
+    const auto countdownAfter = countdownSeconds(footerAfter);
+    ASSERT_TRUE(countdownBefore && countdownAfter)
+        << "the countdown not read: " << footerBefore.toStdString() << ", "
+        << footerAfter.toStdString();
     EXPECT_NEAR(*countdownBefore - *countdownAfter, secondsBetween(before.at, after.at),
                 countdownTolerance);
 }
