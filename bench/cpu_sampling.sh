@@ -30,6 +30,19 @@ cpu_sample_until() {
     done
 }
 
+# Runs a command, samples it into `log` for `seconds` from its start, then ends it:
+#   cpu_measure <log> <seconds> <command> [arguments ...]
+cpu_measure() {
+    local log=$1 seconds=$2 start pid
+    shift 2
+    start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1 &
+    pid=$!
+    cpu_sample_until "$pid" "$start" "$seconds" "$log"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 # The show's CPU from a log of cpu_sample lines: between `from` and `to` seconds, the moving
 # stretches (a ball's flight, then the last 3 s of the stretch, its tile's spin) and the pauses;
 # then, between `rest_from` and `rest_to` (0 and 0 to leave it out), the rest with the recap in.

@@ -23,22 +23,11 @@ scale=$(awk -v s="$screen" 'BEGIN { split(s, d, "x"); w = d[1] / 1095; h = d[2] 
 work=$(mktemp -d)
 results="$work/results"
 
-measure() {
-    local log=$1 seconds=$2 start pid
-    shift 2
-    start=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1 &
-    pid=$!
-    cpu_sample_until "$pid" "$start" "$seconds" "$log"
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
 for run in $(seq "$runs"); do
-    measure "$work/floor$run.log" 22 env QT_SCALE_FACTOR="$scale" "$build/bench/disc_floor" 30
+    cpu_measure "$work/floor$run.log" 22 env QT_SCALE_FACTOR="$scale" "$build/bench/disc_floor" 30
     floor=$(awk -v hz="$(getconf CLK_TCK)" '$1 >= 2 && !a { a = $1; u = $2 } { t = $1; v = $2 }
         END { printf "%.2f", 100 * (v - u) / hz / (t - a) }' "$work/floor$run.log")
-    measure "$work/show$run.log" 145 "$build/app/pelora" --fill-screen
+    cpu_measure "$work/show$run.log" 145 "$build/app/pelora" --fill-screen
     cpu_show_stretches "$work/show$run.log" 3 62 110 140 >"$work/show$run.txt"
     awk -v run="$run" -v floor="$floor" '/^flights:/ { f = $5 } /^spins:/ { s = $5 }
         /^rest/ { r = $18; sub(/\(/, "", r) }

@@ -20,24 +20,13 @@ xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"
 work=$(mktemp -d)
 results="$work/results"
 
-measure() {
-    local log=$1 seconds=$2 start pid
-    shift 2
-    start=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1 &
-    pid=$!
-    cpu_sample_until "$pid" "$start" "$seconds" "$log"
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
 for run in $(seq "$runs"); do
-    measure "$work/floor$run.log" 22 "$build/bench/disc_floor" 30
+    cpu_measure "$work/floor$run.log" 22 "$build/bench/disc_floor" 30
     floor=$(awk -v hz="$(getconf CLK_TCK)" '$1 >= 2 && !a { a = $1; u = $2 } { t = $1; v = $2 }
         END { printf "%.2f", 100 * (v - u) / hz / (t - a) }' "$work/floor$run.log")
     echo "run $run floor $floor" | tee -a "$results"
     for i in "${!programs[@]}"; do
-        measure "$work/show$run-$i.log" 62 "${programs[$i]}"
+        cpu_measure "$work/show$run-$i.log" 62 "${programs[$i]}"
         cpu_show_stretches "$work/show$run-$i.log" 3 62 >"$work/show$run-$i.txt"
         awk -v run="$run" -v i="$i" '/^flights:/ { f = $5 } /^spins:/ { s = $5 }
             END { printf "run %d program%d flights %s spins %s\n", run, i, f, s }' \
