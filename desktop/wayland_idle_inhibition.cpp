@@ -99,7 +99,8 @@ wl_surface* WaylandIdleInhibition::currentSurface() const {
 
 void WaylandIdleInhibition::follow() {
     wl_surface* const surface = wanted_ && manager_->isActive() ? currentSurface() : nullptr;
-    if (surface == inhibitedSurface_ && (surface == nullptr) == (inhibitor_ == nullptr)) {
+    // An inhibitor is held exactly when inhibitedSurface_ is set.
+    if (surface == inhibitedSurface_) {
         return;
     }
     inhibitor_.reset();
