@@ -34,7 +34,9 @@ using std::chrono::seconds;
 
 constexpr auto firstWindowTimeout = seconds(10);
 constexpr auto firstPaintTimeout = milliseconds(5000);
-constexpr auto statusClearTimeout = milliseconds(3000);
+// A flight lasts 3 s at most, and the ball then stays on its tile for the 5 s pause: a wait of 8 s
+// meets a frame with the footer clear even where each capture at the size of a 4K screen is slow.
+constexpr auto statusClearTimeout = milliseconds(8000);
 constexpr auto statusPollPeriod = milliseconds(100);
 constexpr auto backToBack = milliseconds(0);
 constexpr auto followsWithin = milliseconds(2000);
@@ -499,20 +501,23 @@ TEST_F(ScreenChangeE2E, TheShowFollowsTheScreenAndGoesOnAsIfNothingHappened) {
     ASSERT_NO_FATAL_FAILURE(changeScreen(show, fullHd, onFullHd));
     const Snapshot after = show.device().snap();
     EXPECT_TRUE(nextButtonIsBlue(logicalOf(after.client)));
-    // The row read where its digits are large, at the device's size of full HD; and each of its
-    // blocks the same before the change as after it, brought back to scale 1.
-    double leastRecapOverlap = 1.0;
+    // The row read where its digits are large, at the device's size of full HD: the draw's
+    // numbers. And each block's text where it stood before the change, both brought back to
+    // scale 1. Not the share of ink both pictures have: a lone "1" drawn at 0.94 and at 1.58
+    // shares too little of its thin stroke to tell it from another number.
     EXPECT_EQ(readRecapNumbers(after.client, origin, scaleOf(after.client)), drawn);
+    const QImage logicalBefore = logicalOf(before.client);
+    const QImage logicalAfter = logicalOf(after.client);
     for (int column = 0; column <= ballsPerDraw; ++column) {
         const QRect block = recapBlock(origin, column).adjusted(4, 4, -4, -4);
         const auto isText = column <= blueBalls ? isLight : isDark;
-        const double overlap =
-            inkOverlap(logicalOf(before.client), logicalOf(after.client), block, isText);
-        EXPECT_GE(overlap, leastInkOverlap) << "recap block " << column;
-        leastRecapOverlap = std::min(leastRecapOverlap, overlap);
+        const QRect textBefore = inkBounds(logicalBefore, block, isText);
+        const QRect textAfter = inkBounds(logicalAfter, block, isText);
+        EXPECT_FALSE(textAfter.isEmpty()) << "recap block " << column << " empty";
+        EXPECT_TRUE(near(textBefore, textAfter, inkTolerance(scaleOf(after.client))))
+            << "recap block " << column << ": " << described(textAfter) << ", before "
+            << described(textBefore);
     }
-    std::cout << "least overlap of a recap block's text before and after: " << leastRecapOverlap
-              << "\n";
     const QString footerAfter = footerText(after.client);
     const auto countdownBefore = countdownSeconds(footerBefore);
     const auto countdownAfter = countdownSeconds(footerAfter);

@@ -53,10 +53,14 @@ QString readTextLine(const QImage& client, const QRect& part,
     return readWithTesseract(client, part, isText, {QStringLiteral("--psm"), QStringLiteral("7")});
 }
 
+// Read as a block of text, not as one line: as a line, a lone digit at a display scale was now
+// and then read as nothing ("9" and "6" at full HD's 1.58, "4" at 1.5 and 2), and a run of draws
+// meets every digit in every block. As a block, every number 1 to 28 in every block of the recap
+// reads right at scales 1, 1.25, 1.5, 1.58 and 2, and with the block's cut a pixel off.
 QString readNumber(const QImage& client, const QRect& part,
                    const std::function<bool(std::uint32_t)>& isText) {
     return readWithTesseract(client, part, isText,
-                             {QStringLiteral("--psm"), QStringLiteral("7"), QStringLiteral("-c"),
+                             {QStringLiteral("--psm"), QStringLiteral("6"), QStringLiteral("-c"),
                               QStringLiteral("tessedit_char_whitelist=0123456789")});
 }
 
