@@ -76,6 +76,7 @@ zcat "$manual" | grep -q '^\.SH EXIT STATUS' || fail "the manual page does not s
 unit=$prefix/lib/systemd/user/pelora.service
 for line in "PartOf=graphical-session.target" "After=graphical-session.target" \
     "ExecStart=$installed_prefix/games/pelora" "Restart=on-failure" "RestartSec=5" \
+    "StandardOutput=journal" "SyslogIdentifier=pelora" \
     "WantedBy=graphical-session.target"; do
     grep -qxF "$line" "$unit" || fail "the user service lacks the line $line"
 done
