@@ -117,7 +117,7 @@ TEST_P(UnwritableRecordE2E, TheShowGoesOnOnScheduleAndStopsAtOnce) {
         // Reopened on /dev/null before anything is opened: no file, socket or X connection of
         // the show's took descriptor 1 and gets the lines.
         const QString path = QStringLiteral("/proc/%1/fd/1").arg(show->process().processId());
-        EXPECT_EQ(QFile::symLinkTarget(path), QStringLiteral("/dev/null"));
+        EXPECT_EQ(QFile::symLinkTarget(path).toStdString(), "/dev/null");
     }
 
     const std::vector<Landing> landings =
