@@ -1,6 +1,9 @@
 // One whole cycle of the show in real time: twelve balls, the board sliding out ten seconds after
 // the last landing, the recap panel with its row, the ">>" button and its hover feedback, a click
-// that brings the reset board back for draw 2, and the first ball of draw 2.
+// that brings the reset board back for draw 2, and the first ball of draw 2. All along, the record
+// of the draws the show writes on its standard output (a pipe the test reads) tells the same
+// balls as the screen, each line as its ball lands, the draw's result as its recap row shows it,
+// and at a SIGTERM the close with the one draw completed.
 #include <QColor>
 #include <iostream>
 
@@ -8,6 +11,8 @@
 #include "e2e/display_fixture.h"
 #include "e2e/landing_watch.h"
 #include "e2e/recap_reading.h"
+#include "e2e/record_channel.h"
+#include "e2e/record_checks.h"
 #include "e2e/text_reading.h"
 #include "support/pixel_probe.h"
 
@@ -24,6 +29,10 @@ constexpr double buttonAfterLastLanding = 14.0;
 constexpr double boardBackAfterClick = 4.0;
 constexpr double restTolerance = 1.0;
 constexpr double firstFlightTolerance = 0.7;
+// The lines come within a second of their events; the landings are seen within the same second.
+constexpr auto recordTimeout = std::chrono::seconds(3);
+// The start, the twelve balls and the result of draw 1.
+constexpr std::size_t drawOneLines = 1 + ballsPerDraw + 1;
 // The pointer rests on the button's lower edge: the tooltip then opens below the window.
 constexpr QPoint onTheButton{1050, 673};
 constexpr QPoint offTheButton{550, 40};
@@ -69,7 +78,9 @@ void reportLandings(const std::vector<Landing>& landings, Clock::time_point show
 class CycleE2E : public DisplayTest {
 protected:
     void playTheWholeDraw() {
-        show_ = startShow();
+        record_.startReading();
+        show_ = startShowWith({}, GuardedProcess::Output::Forwarded, record_.programEnd());
+        record_.closeProgramEnd();
         ASSERT_NE(show_, nullptr);
         origin_ = show_->boardOrigin();
         const std::vector<Landing> landings =
@@ -86,6 +97,28 @@ protected:
         board_ = readBoard(fullBoard, origin_);
         EXPECT_EQ(board_.count(TileLook::Blue), blueBalls);
         EXPECT_EQ(board_.count(TileLook::Yellow), ballsPerDraw - blueBalls);
+        checkTheDrawsRecord(landings);
+    }
+
+    // The start, then a line for each ball the screen showed, in the same order, each at its
+    // landing, then the result at the last landing: the board's numbers, each colour smallest
+    // first.
+    void checkTheDrawsRecord(const std::vector<Landing>& landings) {
+        const std::vector<RecordLine> lines = record_.waitForLines(drawOneLines, recordTimeout);
+        ASSERT_EQ(lines.size(), drawOneLines) << "lines read by the last landing";
+        EXPECT_EQ(lines[0].event(), "début") << '"' << lines[0].text << '"';
+        for (std::size_t i = 0; i < landings.size(); ++i) {
+            expectLandingLine(lines[i + 1], landings[i], 1, static_cast<int>(i) + 1);
+        }
+        const RecordLine& result = lines[drawOneLines - 1];
+        EXPECT_EQ(result.event(), "résultat") << '"' << result.text << '"';
+        auto fields = result.fields();
+        EXPECT_EQ(fields["tirage"], "1") << '"' << result.text << '"';
+        resultBlue_ = numberList(fields["bleus"]);
+        resultYellow_ = numberList(fields["jaunes"]);
+        EXPECT_EQ(resultBlue_, board_.numbers(TileLook::Blue)) << '"' << result.text << '"';
+        EXPECT_EQ(resultYellow_, board_.numbers(TileLook::Yellow)) << '"' << result.text << '"';
+        expectLineAt(result, landings.back().estimate, "draw 1 complete");
     }
 
     void watchTheBoardGoAndTheRecapCome() {
@@ -130,7 +163,11 @@ protected:
         std::vector<int> expected = board_.numbers(TileLook::Blue);
         const std::vector<int> yellow = board_.numbers(TileLook::Yellow);
         expected.insert(expected.end(), yellow.begin(), yellow.end());
-        EXPECT_EQ(readRecapNumbers(client, origin_), expected) << "the row's numbers, read";
+        const std::vector<int> read = readRecapNumbers(client, origin_);
+        EXPECT_EQ(read, expected) << "the row's numbers, read";
+        std::vector<int> recorded = resultBlue_;
+        recorded.insert(recorded.end(), resultYellow_.begin(), resultYellow_.end());
+        EXPECT_EQ(read, recorded) << "the row's numbers, read, against the recorded result";
     }
 
     void hoverTheButton() {
@@ -173,13 +210,30 @@ protected:
                   << " s after the board was back\n";
         EXPECT_EQ(next[0].look, TileLook::Blue);
         EXPECT_NEAR(flight, flightSeconds(next[0].number), firstFlightTolerance);
+        const std::vector<RecordLine> lines = record_.waitForLines(drawOneLines + 1, recordTimeout);
+        ASSERT_EQ(lines.size(), drawOneLines + 1) << "no line for draw 2's first ball";
+        expectLandingLine(lines.back(), next[0], 2, 1);
     }
 
+    // Stopped as a service is: the record ends with the close, one draw completed, and the
+    // program as killed by the signal.
+    void stopTheShow() {
+        ASSERT_TRUE(stopWithSigterm(*show_));
+        std::vector<RecordLine> lines;
+        ASSERT_TRUE(record_.waitForEnd(recordTimeout, lines)) << "the program's end is still open";
+        EXPECT_EQ(lines.size(), drawOneLines + 2);
+        expectClosingLine(lines, 1);
+    }
+
+    // Declared first: the show's standard output outlives the show.
+    RecordChannel record_{RecordChannel::Kind::Pipe};
     std::unique_ptr<ShowProgram> show_;
     QPointF origin_;
     BoardLook board_;
     Clock::time_point lastLanding_;
     Clock::time_point boardBack_;
+    std::vector<int> resultBlue_;
+    std::vector<int> resultYellow_;
 };
 
 TEST_F(CycleE2E, WholeDrawRestRecapAndNextDrawInRealTime) {
@@ -187,7 +241,8 @@ TEST_F(CycleE2E, WholeDrawRestRecapAndNextDrawInRealTime) {
     ASSERT_NO_FATAL_FAILURE(watchTheBoardGoAndTheRecapCome());
     ASSERT_NO_FATAL_FAILURE(hoverTheButton());
     ASSERT_NO_FATAL_FAILURE(clickForTheNextDraw());
-    watchTheFirstBallOfDrawTwo();
+    ASSERT_NO_FATAL_FAILURE(watchTheFirstBallOfDrawTwo());
+    stopTheShow();
 }
 
 }  // namespace

@@ -41,12 +41,14 @@ std::unique_ptr<ShowProgram> DisplaySuite::startShowOn(const XSession& session) 
 }
 
 std::unique_ptr<ShowProgram> DisplaySuite::startShowWith(const QProcessEnvironment& environment,
-                                                         GuardedProcess::Output output) {
+                                                         GuardedProcess::Output output,
+                                                         std::optional<int> standardOutput) {
     if (!session_) {
         ADD_FAILURE() << "no test display: " << sessionError_;
         return nullptr;
     }
-    return waitForWindow(std::make_unique<ShowProgram>(*session_, environment, output));
+    return waitForWindow(
+        std::make_unique<ShowProgram>(*session_, environment, output, standardOutput));
 }
 
 std::unique_ptr<ShowProgram> DisplaySuite::waitForWindow(std::unique_ptr<ShowProgram> show) {

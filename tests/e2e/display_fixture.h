@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "e2e/show_program.h"
@@ -23,9 +24,11 @@ protected:
     static std::unique_ptr<ShowProgram> startShow();
     // The same on another display, for a test that runs two shows side by side.
     static std::unique_ptr<ShowProgram> startShowOn(const XSession& session);
-    // The same with changes to the environment and the output kept or forwarded.
-    static std::unique_ptr<ShowProgram> startShowWith(const QProcessEnvironment& environment,
-                                                      GuardedProcess::Output output);
+    // The same with changes to the environment and the output kept or forwarded, and the standard
+    // output one the test gives, when it gives one.
+    static std::unique_ptr<ShowProgram> startShowWith(
+        const QProcessEnvironment& environment, GuardedProcess::Output output,
+        std::optional<int> standardOutput = std::nullopt);
     static const XSession& session() { return *session_; }
     // Keeps a screenshot as /tmp/pelora-look/e2e-<name>.png when PELORA_LOOK is set.
     static void keepForLooking(const QImage& client, const std::string& name);

@@ -1,6 +1,7 @@
 #include "e2e/guarded_process.h"
 
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,18 +14,32 @@ namespace {
 constexpr int startTimeoutMs = 10000;
 constexpr int terminateGraceMs = 2000;
 
-// The child is killed by the kernel when the test process dies, whatever the way it dies.
-void prepare(QProcess& process, const QProcessEnvironment& environment) {
+// The child is killed by the kernel when the test process dies, whatever the way it dies. A
+// standard output the test gives replaces, in the child between fork and exec, the one QProcess
+// has set up (the modifier runs after QProcess's own redirections).
+void prepare(QProcess& process, const QProcessEnvironment& environment,
+             std::optional<int> standardOutput = std::nullopt) {
     process.setProcessEnvironment(environment);
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process.setChildProcessModifier([standardOutput] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (!standardOutput) {
+            return;
+        }
+        if (*standardOutput == GuardedProcess::noStandardOutput) {
+            ::close(STDOUT_FILENO);
+        } else {
+            ::dup2(*standardOutput, STDOUT_FILENO);
+        }
+    });
 }
 
 }  // namespace
 
 GuardedProcess::GuardedProcess(const QString& program, const QStringList& arguments,
-                               const QProcessEnvironment& environment, Output output)
+                               const QProcessEnvironment& environment, Output output,
+                               std::optional<int> standardOutput)
     : process_(std::make_unique<QProcess>()) {
-    prepare(*process_, environment);
+    prepare(*process_, environment, standardOutput);
     if (output == Output::Forwarded) {
         process_->setProcessChannelMode(QProcess::ForwardedChannels);
     } else if (output == Output::AllKept) {

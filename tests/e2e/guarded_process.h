@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace pelora::e2e {
 
@@ -20,9 +21,15 @@ public:
     // output, left aside).
     enum class Output { Forwarded, Discarded, StandardOutputKept, AllKept, ErrorsKept };
 
+    // The standard output a test gives the program in place of the one `Output` chooses: one of
+    // the test's descriptors (a pipe's or a socket's end, which becomes the program's descriptor
+    // 1), or none at all.
+    static constexpr int noStandardOutput = -1;
+
     // Starts the program; started() says whether it is running.
     GuardedProcess(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& environment, Output output = Output::Forwarded);
+                   const QProcessEnvironment& environment, Output output = Output::Forwarded,
+                   std::optional<int> standardOutput = std::nullopt);
     ~GuardedProcess();
     GuardedProcess(const GuardedProcess&) = delete;
     GuardedProcess& operator=(const GuardedProcess&) = delete;
@@ -31,7 +38,8 @@ public:
     bool running() const;
     // Waits until the process ends by itself; false when it is still running after timeoutMs.
     bool waitForExit(int timeoutMs);
-    // Exit code and whether the process returned from main or exit() (not a signal or crash).
+    // Exit code and whether the process returned from main or exit() (not a signal or crash); for
+    // a process a signal ended, the exit code is that signal's number.
     int exitCode() const { return process_->exitCode(); }
     bool exitedNormally() const { return process_->exitStatus() == QProcess::NormalExit; }
     // Reads one line of the process's standard output, waiting at most timeoutMs for it.

@@ -26,10 +26,10 @@ ShowProgram::ShowProgram(const XSession& session, const QString& program)
     : session_(session), process_(program, {}, session.environment()) {}
 
 ShowProgram::ShowProgram(const XSession& session, const QProcessEnvironment& environment,
-                         GuardedProcess::Output output)
+                         GuardedProcess::Output output, std::optional<int> standardOutput)
     : session_(session),
       process_(QStringLiteral(PELORA_PROGRAM), {}, changed(session.environment(), environment),
-               output) {}
+               output, standardOutput) {}
 
 bool ShowProgram::waitUntilViewable(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;

@@ -22,9 +22,10 @@ public:
     // Another build of the program, or a command that execs one (an emulator's launcher).
     ShowProgram(const XSession& session, const QString& program);
     // With the session's environment changed by `environment` (its variables replace the
-    // session's), and the program's output going where `output` says.
+    // session's), and the program's output going where `output` says, its standard output where
+    // `standardOutput` says when given (see GuardedProcess).
     ShowProgram(const XSession& session, const QProcessEnvironment& environment,
-                GuardedProcess::Output output);
+                GuardedProcess::Output output, std::optional<int> standardOutput = std::nullopt);
 
     // Waits until the window is viewable and, where the window manager reports frames, its frame
     // known; false when it does not come.
