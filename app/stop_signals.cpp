@@ -1,6 +1,7 @@
 #include "app/stop_signals.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -12,19 +13,35 @@ namespace pelora {
 namespace {
 
 constexpr int stopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr long long repeatGraceNs = 1000000000LL;
 
 // The handler only writes the signal's number down and wakes the event loop through a pipe.
 int wakeUp[2] = {-1, -1};
 std::atomic<int> caughtSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+std::atomic<long long> caughtAtNs{0};
+static_assert(std::atomic<long long>::is_always_lock_free);
+
+long long monotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 void onStopSignal(int signal) {
     int expected = 0;
     if (!caughtSignal.compare_exchange_strong(expected, signal)) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+        // The session of its own repeats its stop every tenth of a second while the show runs:
+        // those repeats leave the show the time to write its close. One that comes later, to a
+        // show still running, ends it at once.
+        if (monotonicNs() - caughtAtNs.load() >= repeatGraceNs) {
+            std::signal(signal, SIG_DFL);
+            std::raise(signal);
+        }
         return;
     }
+    caughtAtNs.store(monotonicNs());
     const int saved = errno;
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(wakeUp[1], &byte, 1);
@@ -46,7 +63,11 @@ StopSignals::StopSignals() {
     });
     struct sigaction action {};
     action.sa_handler = onStopSignal;
+    // One stop signal at a time: a repeat waits for the handler of the first to have noted it.
     sigemptyset(&action.sa_mask);
+    for (const int signal : stopSignals) {
+        sigaddset(&action.sa_mask, signal);
+    }
     action.sa_flags = SA_RESTART;
     for (const int signal : stopSignals) {
         ::sigaction(signal, &action, nullptr);

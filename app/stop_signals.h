@@ -1,7 +1,8 @@
 // A stop asked by a signal (the service stopped, the session ended, Ctrl+C in a terminal) ends the
 // show as closing its window does, through the event loop, so that the close is recorded; the
 // program then ends as that signal ends it, so that whoever sent it sees what they always saw. A
-// second signal while the show is ending ends it at once.
+// signal repeated within a second is taken as the same stop; one that comes later, to a show that
+// is still ending, ends it at once.
 #pragma once
 
 #include <memory>
