@@ -5,6 +5,8 @@
 
 #include "app/Unit1.h"
 #include "app/application.h"
+#include "app/standard_output.h"
+#include "app/stop_signals.h"
 #include "desktop/platform_choice.h"
 
 namespace {
@@ -26,10 +28,17 @@ void refuseWithoutDisplay(QtMsgType type, const QMessageLogContext& /*context*/,
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    pelora::keepStandardStreamsSafe();
     pelora::choosePlatform(argc, argv);
-    const QtMessageHandler previous = qInstallMessageHandler(refuseWithoutDisplay);
-    pelora::TApplication Application(argc, argv);
-    qInstallMessageHandler(previous);
-    Application.CreateForm(pelora::Form1);
-    return Application.Run();
+    int status = 0;
+    {
+        const QtMessageHandler previous = qInstallMessageHandler(refuseWithoutDisplay);
+        pelora::TApplication Application(argc, argv);
+        qInstallMessageHandler(previous);
+        Application.CreateForm(pelora::Form1);
+        status = Application.Run();
+    }
+    // Once the record's last line is out: a stop asked by a signal ends as that signal ends it.
+    pelora::StopSignals::endAsCaught();
+    return status;
 }

@@ -33,10 +33,12 @@ int TApplication::Run() {
     if (registered_ == nullptr) {
         return 0;
     }
+    log_.started(PELORA_VERSION);
     if (options_.fillScreen && platformShowsWindows()) {
         fill_ = std::make_unique<ScreenFill>(QSize(TForm1::ClientWidth, TForm1::ClientHeight));
     }
     mainForm_ = std::make_unique<TForm1>([this](const std::string& m) { errors_.show(m); });
+    mainForm_->cycle().setRecord(&log_);
     *registered_ = mainForm_.get();
     if (fill_) {
         mainForm_->fillScreen(*fill_);
@@ -47,7 +49,10 @@ int TApplication::Run() {
     ScreenKeepAwake::installAfterFirstFrame(*mainForm_, *mainForm_->view().viewport());
     installBareServerCloseKey(*mainForm_);
     showStartedWindow(*mainForm_);
-    return QApplication::exec();
+    // A stop asked while the window was being built is seen here; one asked later ends the loop.
+    const int status = StopSignals::caught() == 0 ? QApplication::exec() : 0;
+    log_.closed();
+    return status;
 }
 
 }  // namespace pelora

@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/draw_log.h"
 #include "app/error_display.h"
 #include "app/font_config_warm_up.h"
 #include "app/program_options.h"
 #include "app/qt_platform.h"
+#include "app/standard_output.h"
+#include "app/stop_signals.h"
 
 namespace pelora {
 
@@ -24,15 +27,20 @@ public:
 
     // Registers the window; it is built inside Run, which fills `reference`.
     void CreateForm(TForm1*& reference) { registered_ = &reference; }
-    // Builds and shows the window, then runs the event loop until it is closed.
+    // Builds and shows the window, then runs the event loop until it is closed or a signal asks
+    // the show to stop. The record of the draws starts before the window and ends after it.
     int Run();
 
     ErrorDisplay& errors() { return errors_; }
 
 private:
+    // The record's lines go out to the last: declared first, it is destroyed last.
+    StandardOutputLines output_;
+    DrawLog log_{output_};
     // Declared before the application: fontconfig reads its configuration while Qt connects.
     FontConfigWarmUp fontConfig_;
     QApplication qt_;
+    StopSignals stops_;
     // Read once Qt has taken its own options out of the command line.
     ProgramOptions options_;
     ErrorDisplay errors_;

@@ -80,6 +80,10 @@ void DrawCycle::land() {
         stage_.setTileStroke(coul, colour::white);
     }
     motion_.spins[static_cast<std::size_t>(coul - 1)]->setEnabled(true);
+    if (record_ != nullptr) {
+        record_->ballLanded(state.numtir, state.coup, coul,
+                            state.coup <= blueBalls ? BallColour::Blue : BallColour::Yellow);
+    }
 }
 
 }  // namespace pelora

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "motion/checked_arithmetic.h"
 #include "motion/error.h"
@@ -40,6 +41,17 @@ void setUpFlightLeg(TFloatAnimation& leg, PropertyObject& sprite, const char* pr
     leg.AnimationType = TAnimationType::In;
     leg.StartFromCurrent = true;
 }
+
+// The numbers of a sorted work list, for the record.
+std::vector<std::int32_t> numbersOf(const NumberList& list) {
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(list.items().size());
+    for (const std::string& text : list.items()) {
+        numbers.push_back(numberValue(text));
+    }
+    return numbers;
+}
+
 }  // namespace
 
 DrawCycle::DrawCycle(DrawStage& stage, CycleMotion motion) : stage_(stage), motion_(motion) {}
@@ -77,7 +89,10 @@ void DrawCycle::FormCreate() {
 std::exception_ptr DrawCycle::tryTirageAlea() {
     try {
         TirageAlea();
-    } catch (const ShowError&) {
+    } catch (const ShowError& error) {
+        if (record_ != nullptr) {
+            record_->drawRefused(checkedAdd(state.numtir, 1), error.what());
+        }
         return std::current_exception();
     }
     drawRefused_ = false;
@@ -131,6 +146,9 @@ void DrawCycle::advance() {
 }
 
 void DrawCycle::endDraw() {
+    if (record_ != nullptr) {
+        record_->drawCompleted(state.numtir, numbersOf(ListBox2), numbersOf(ListBox3));
+    }
     state.cinqmn = restSeconds;
     motion_.repos5mn.setEnabled(true);
     stage_.setIndicatorVisible(false);

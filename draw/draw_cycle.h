@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "assets/facts/show_facts.h"
+#include "draw_record.h"
 #include "draw_state.h"
 #include "hidden_selector.h"
 #include "number_list.h"
@@ -58,6 +59,9 @@ public:
     // The timers and animations this cycle switches, for the binding of their handlers.
     const CycleMotion& motion() const { return motion_; }
 
+    // Where the draws are told as they happen; none by default. Set before FormCreate.
+    void setRecord(DrawRecord* record) { record_ = record; }
+
     // Whether the show is waiting to try again a draw that the system's generator refused.
     bool drawRefused() const { return drawRefused_; }
 
@@ -82,6 +86,7 @@ private:
 
     DrawStage& stage_;
     CycleMotion motion_;
+    DrawRecord* record_ = nullptr;
     bool drawRefused_ = false;
 };
 

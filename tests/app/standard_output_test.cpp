@@ -1,0 +1,182 @@
+// The record's lines on a real descriptor: each whole and in order, at once to a reader that
+// reads; never holding the writer up when the reader has stopped reading, has gone, or was never
+// there; and a process started without a standard output keeps the lines off the files it opens.
+#include "app/standard_output.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <csignal>
+#include <string>
+
+namespace pelora {
+namespace {
+
+class Pipe {
+public:
+    Pipe() { EXPECT_EQ(::pipe2(ends_.data(), O_CLOEXEC), 0); }
+    ~Pipe() {
+        closeReading();
+        closeWriting();
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    int reading() const { return ends_[0]; }
+    int writing() const { return ends_[1]; }
+    void closeReading() { closeEnd(0); }
+    void closeWriting() { closeEnd(1); }
+
+    // Fills the pipe until it takes no more, so that the next write would wait.
+    void fill() {
+        const int flags = ::fcntl(writing(), F_GETFL);
+        ::fcntl(writing(), F_SETFL, flags | O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (::write(writing(), block.data(), block.size()) > 0) {
+        }
+        ::fcntl(writing(), F_SETFL, flags);
+    }
+
+    // What the pipe holds now, or what comes within the wait.
+    std::string read(int waitMs = 5000) {
+        std::string text;
+        pollfd ready{reading(), POLLIN, 0};
+        while (::poll(&ready, 1, text.empty() ? waitMs : 0) > 0) {
+            std::array<char, 65536> buffer{};
+            const ssize_t n = ::read(reading(), buffer.data(), buffer.size());
+            if (n <= 0) {
+                break;
+            }
+            text.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+
+    // Everything until the writing end is closed.
+    std::string readToTheEnd() {
+        std::string text;
+        std::array<char, 65536> buffer{};
+        ssize_t n = 0;
+        while ((n = ::read(reading(), buffer.data(), buffer.size())) > 0) {
+            text.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+
+private:
+    void closeEnd(int end) {
+        if (ends_.at(static_cast<std::size_t>(end)) >= 0) {
+            ::close(ends_.at(static_cast<std::size_t>(end)));
+            ends_.at(static_cast<std::size_t>(end)) = -1;
+        }
+    }
+
+    std::array<int, 2> ends_{-1, -1};
+};
+
+TEST(StandardOutputLines, EachLineReachesAReaderAsItIsWritten) {
+    Pipe pipe;
+    StandardOutputLines output(pipe.writing());
+    output.writeLine("2026-12-12T15:40:02+01:00 début version=1.0");
+    EXPECT_EQ(pipe.read(), "2026-12-12T15:40:02+01:00 début version=1.0\n");
+    output.writeLine("une");
+    output.writeLine("deux");
+    std::string read = pipe.read();
+    while (read.size() < 9) {
+        read += pipe.read();
+    }
+    EXPECT_EQ(read, "une\ndeux\n");
+}
+
+// A reader that stopped reading: the writer is never held up, and once the reader reads again
+// every line comes, whole and in order.
+TEST(StandardOutputLines, AFullPipeHoldsNothingUpAndLosesNothing) {
+    Pipe pipe;
+    pipe.fill();
+    std::string expected;
+    {
+        StandardOutputLines output(pipe.writing());
+        for (int i = 0; i < 2000; ++i) {
+            const std::string line = "boule tirage=" + std::to_string(i) + " place=1";
+            output.writeLine(line);
+            expected += line + '\n';
+        }
+        std::string read;
+        while (read.size() < 64 * 1024 + expected.size()) {
+            read += pipe.read();
+        }
+        EXPECT_EQ(read.substr(read.size() - expected.size()), expected);
+    }
+}
+
+// At the close, a reader that never reads again does not keep the program from ending; the
+// writer left waiting stops when the reader goes, and says so on the standard error.
+TEST(StandardOutputLines, TheCloseDoesNotWaitForAReaderThatNeverReads) {
+    keepStandardStreamsSafe();  // as the program runs
+    Pipe errors;
+    const int standardError = ::dup(2);
+    ::dup2(errors.writing(), 2);
+    {
+        Pipe pipe;
+        pipe.fill();
+        {
+            StandardOutputLines output(pipe.writing());
+            output.writeLine("fin tirages=3");
+        }
+        pipe.closeReading();
+    }
+    const std::string told = errors.read();
+    ::dup2(standardError, 2);
+    ::close(standardError);
+    EXPECT_NE(told.find("la sortie standard ne peut plus être écrite (Broken pipe)"),
+              std::string::npos)
+        << told;
+}
+
+void writeToAReaderThatWentAway() {
+    keepStandardStreamsSafe();
+    std::array<int, 2> ends{};
+    if (::pipe(ends.data()) != 0) {
+        std::_Exit(3);
+    }
+    ::close(ends[0]);
+    {
+        StandardOutputLines output(ends[1]);
+        for (int i = 0; i < 5; ++i) {
+            output.writeLine("boule");
+        }
+    }
+    std::_Exit(0);
+}
+
+TEST(StandardOutputLines, AReaderThatWentAwayEndsNothing) {
+    // The process checked is started anew: a writer may still be waiting here from another test.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(writeToAReaderThatWentAway(), ::testing::ExitedWithCode(0),
+                "^Pelora : la sortie standard ne peut plus être écrite \\(Broken pipe\\) ; le "
+                "relevé des tirages ne s'y écrit plus\\.\n$");
+}
+
+// Started with no standard output: the number is taken by /dev/null, so that a file or a socket
+// the program opens later (its display's connection) cannot get the lines.
+void openAFileWithoutAStandardOutput() {
+    ::close(1);
+    keepStandardStreamsSafe();
+    const int opened = ::open("/proc/self/stat", O_RDONLY);
+    std::array<char, PATH_MAX> target{};
+    const ssize_t n = ::readlink("/proc/self/fd/1", target.data(), target.size() - 1);
+    const bool devNull = n > 0 && std::string(target.data()) == "/dev/null";
+    std::_Exit(opened != 1 && devNull ? 0 : 1);
+}
+
+TEST(StandardStreams, AClosedStandardOutputIsKeptOffTheFilesOpenedLater) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openAFileWithoutAStandardOutput(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace pelora
