@@ -5,12 +5,14 @@
 // (its standard output) and the session's own messages (its standard error) are in the journal
 // under the identifier pelora, and none of them on the session's own output; otherwise they are on
 // the session's output, as the display manager keeps it. Either way the show is up, and comes back
-// after a kill. The test machines run no journald and the other tests run beside this one: each
-// case gets a mount namespace of its own (unshare -m, whose mounts util-linux makes private), with
-// empty file systems over /run/systemd, /run/log and /var/log, in which alone its journald runs and
-// its session looks for one. Nothing of the machine's own journal is seen or written there, and
-// nothing of this one is seen outside. The X server runs outside: the session reaches it through
-// its socket in /tmp and the abstract one, which the namespace leaves alone.
+// after a kill.
+//
+// The test machines run no journald and the other tests run beside this one: each case gets a mount
+// namespace of its own (unshare -m, whose mounts util-linux makes private), with empty file systems
+// over /run/systemd, /run/log and /var/log, in which alone its journald runs and its session looks
+// for one. Nothing of the machine's own journal is seen or written there, and nothing of this one
+// is seen outside. The X server runs outside: the session reaches it through its socket in /tmp and
+// the abstract one, which the namespace leaves alone.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -136,8 +138,10 @@ private:
     std::unique_ptr<GuardedProcess> holder_;
 };
 
-// The show's first line, at each start, and the session's message after the kill.
+// The show's first line, at each start, its last when the session's stop ends it (a kill leaves
+// none), and the session's message after the kill.
 const QString showStarted = QStringLiteral("début version=");
+const QString showEnded = QStringLiteral("fin tirages=");
 const QString restartSaid =
     QStringLiteral("pelora-session : le tirage s'est arrêté (signal 9) ; nouveau départ dans 1 s");
 
@@ -224,12 +228,21 @@ TEST_P(SessionJournalE2E, TheLinesAreWhereTheJournalIsAndTheShowIsUpEitherWay) {
     ASSERT_TRUE(session.waitForExit(stopsWithinMs)) << "the session goes on after SIGTERM";
     EXPECT_EQ(session.exitCode(), 0);
     output += QString::fromUtf8(session.readAllOutput());
-    const QString journal = run.journal();
+    // The show stopped with the session records its close; the journal may take a moment to
+    // store that last line.
+    QString journal = run.journal();
+    const auto closeDeadline = Clock::now() + linesWithin;
+    while (GetParam().linesInJournal && !journal.contains(showEnded) &&
+           Clock::now() < closeDeadline) {
+        std::this_thread::sleep_for(pollPeriod);
+        journal = run.journal();
+    }
 
     const QString& there = GetParam().linesInJournal ? journal : output;
     const QString& notThere = GetParam().linesInJournal ? output : journal;
     EXPECT_EQ(there.count(showStarted), 2) << there.toStdString();
     EXPECT_TRUE(there.contains(restartSaid)) << there.toStdString();
+    EXPECT_EQ(there.count(showEnded), 1) << there.toStdString();
     EXPECT_FALSE(notThere.contains(showStarted)) << notThere.toStdString();
     EXPECT_FALSE(notThere.contains(QStringLiteral("pelora-session :"))) << notThere.toStdString();
     // systemd-cat's complaint of a journal that does not answer is nobody's business.
