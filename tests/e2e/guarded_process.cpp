@@ -29,6 +29,9 @@ GuardedProcess::GuardedProcess(const QString& program, const QStringList& argume
         process_->setProcessChannelMode(QProcess::ForwardedChannels);
     } else if (output == Output::AllKept) {
         process_->setProcessChannelMode(QProcess::MergedChannels);
+    } else if (output == Output::ErrorsKept) {
+        process_->setStandardOutputFile(QProcess::nullDevice());
+        process_->setReadChannel(QProcess::StandardError);
     } else {
         process_->setStandardErrorFile(QProcess::nullDevice());
     }

@@ -15,8 +15,10 @@ namespace pelora::e2e {
 class GuardedProcess {
 public:
     // Where the process's output goes: to the test's own output, nowhere, (the standard output
-    // only) kept for readLine, or both channels kept together for readAllOutput.
-    enum class Output { Forwarded, Discarded, StandardOutputKept, AllKept };
+    // only) kept for readLine, both channels kept together for readAllOutput, or the standard
+    // error alone kept for readAllOutput (the show's record of its draws, on its standard
+    // output, left aside).
+    enum class Output { Forwarded, Discarded, StandardOutputKept, AllKept, ErrorsKept };
 
     // Starts the program; started() says whether it is running.
     GuardedProcess(const QString& program, const QStringList& arguments,
@@ -37,7 +39,7 @@ public:
     // The same, running the calling thread's event loop meanwhile (readLine blocks it), for a
     // test whose own objects must get their events while it waits on the process.
     QByteArray readLineServingEvents(int timeoutMs);
-    // Everything the process has written so far (Output::AllKept).
+    // Everything the process has written so far (Output::AllKept, Output::ErrorsKept).
     QByteArray readAllOutput() { return process_->readAll(); }
     // Ends the process at once, as a crash would: no clean-up of its own runs.
     void kill();

@@ -57,7 +57,7 @@ TEST_P(IdleServiceTakeoverE2E, NoServiceHoldsAnythingOnceTheShowIsMinimisedOrClo
                                        ? QStringList{QStringLiteral("--reply-delay-ms"), lateAnswer}
                                        : QStringList{});
     ASSERT_TRUE(former.ready());
-    const auto show = startShowWith(bus.environment(), GuardedProcess::Output::AllKept);
+    const auto show = startShowWith(bus.environment(), GuardedProcess::Output::ErrorsKept);
     ASSERT_NE(show, nullptr);
     const std::optional<ServiceCall> asked = former.next(callTimeoutMs);
     ASSERT_TRUE(asked.has_value()) << "the first owner was not asked";

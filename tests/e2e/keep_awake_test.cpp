@@ -49,7 +49,7 @@ TEST_F(ScreenSaverE2E, StaysOffWhileShownComesOnWhenMinimisedAndGoesOffWhenResto
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
 
-    const auto show = startShowWith(bus.environment(), GuardedProcess::Output::AllKept);
+    const auto show = startShowWith(bus.environment(), GuardedProcess::Output::ErrorsKept);
     ASSERT_NE(show, nullptr);
     EXPECT_TRUE(saver.becomesWithin(false, saverMargin)) << "the show does not light the screen";
     EXPECT_TRUE(saver.staysOffFor(4 * saverTimeout)) << "the saver came on over the show";
