@@ -47,7 +47,11 @@ test_packages=(
                                          # dedicated session runs (-resizeable, inside Xvfb)
     imagemagick tesseract-ocr tesseract-ocr-fra   # screenshots and reading text off them
     dpkg-dev desktop-file-utils file lintian appstream man-db   # the Debian package and its checks
-    systemd                              # systemd-analyze verify of the user service
+    systemd                              # systemd-analyze verify of the user service; a
+                                         # journald of the test's own, systemd-cat and journalctl
+                                         # for the dedicated session's journal
+    util-linux                           # unshare, nsenter: that journald in a mount namespace
+                                         # of its own
     clang-format                         # the formatting check
     xrestop                              # X resources in the long real-time run (bench/)
 )
