@@ -73,8 +73,11 @@ std::vector<qint64> sessionProcesses(qint64 leader) {
 std::unique_ptr<GuardedProcess> startSession(const QString& command,
                                              const QProcessEnvironment& environment,
                                              GuardedProcess::Output output) {
-    return std::make_unique<GuardedProcess>(
-        QStringLiteral("setsid"), QStringList{QStringLiteral("sh"), command}, environment, output);
+    QProcessEnvironment withoutJournal = environment;
+    withoutJournal.insert(QStringLiteral("PELORA_SESSION_JOURNAL"), QStringLiteral("yes"));
+    return std::make_unique<GuardedProcess>(QStringLiteral("setsid"),
+                                            QStringList{QStringLiteral("sh"), command},
+                                            withoutJournal, output);
 }
 
 SessionSweep::~SessionSweep() {

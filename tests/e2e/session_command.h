@@ -28,7 +28,9 @@ std::vector<qint64> processesWith(int field, qint64 value);
 std::vector<qint64> sessionProcesses(qint64 leader);
 
 // The session's command as a display manager starts it: in a process session of its own, whose
-// id is the command's process id (setsid does not fork a process that leads no group).
+// id is the command's process id (setsid does not fork a process that leads no group). Its
+// messages and the show's lines stay on its own output, which the test reads, even on a machine
+// whose journal runs: the session is told it already writes where it should.
 std::unique_ptr<GuardedProcess> startSession(const QString& command,
                                              const QProcessEnvironment& environment,
                                              GuardedProcess::Output output);
