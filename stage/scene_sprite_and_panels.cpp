@@ -19,11 +19,14 @@ RectangleNode& addSwatch(QGraphicsScene& scene, std::string name, std::uint32_t 
 
 }  // namespace
 
-// The sprite paints nothing itself: only its picture shows.
+// The sprite paints nothing itself: only its picture shows. Told so, the view repaints only the
+// picture's place when the sprite moves, not the sprite's larger box around it: a fifth fewer
+// pixels in every frame of a flight, each of them painted through every layer beneath.
 void ShowScene::buildBallSprite(const Pictures& pictures) {
     rectangle1_ = &addNode<RectangleNode>(scene_, "Rectangle1", boxOf(ballSpriteBox));
     rectangle1_->clearFill();
     rectangle1_->clearStroke();
+    rectangle1_->setFlag(QGraphicsItem::ItemHasNoContents);
     image2_ = &addNode<ImageNode>(*rectangle1_, "Image2", {8.0F, 8.0F, 84.0F, 84.0F});
     image2_->setPicture(pictures.blueBall, pictures.blueBallLarger);
 }

@@ -1,5 +1,9 @@
 #include "show_view.h"
 
+#include <QPalette>
+
+#include "assets/facts/show_facts.h"
+#include "stage/argb.h"
 #include "stage/scene_render.h"
 #include "stage/show_scene.h"
 
@@ -13,7 +17,13 @@ ShowView::ShowView(ShowScene& scene, QWidget* parent)
     setRenderHints(sceneRenderHints);
     setSceneRect(0.0, 0.0, clientWidth, clientHeight);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setBackgroundBrush(QColor(Qt::white));
+    // The white under the scene is the viewport's own fill, which the repaint manager lays on
+    // every repainted pixel before the view paints: the view has no background brush of its own,
+    // which would fill the same pixels white a second time (at a TV's scale that second fill of
+    // every repaint cost as much as a tile).
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Base, argbColor(colour::white));
+    viewport()->setPalette(palette);
     setFixedSize(clientWidth, clientHeight);
 }
 
