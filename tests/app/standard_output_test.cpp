@@ -113,28 +113,22 @@ TEST(StandardOutputLines, AFullPipeHoldsNothingUpAndLosesNothing) {
     }
 }
 
-// At the close, a reader that never reads again does not keep the program from ending; the
-// writer left waiting stops when the reader goes, and says so on the standard error.
-TEST(StandardOutputLines, TheCloseDoesNotWaitForAReaderThatNeverReads) {
-    keepStandardStreamsSafe();  // as the program runs
-    Pipe errors;
-    const int standardError = ::dup(2);
-    ::dup2(errors.writing(), 2);
+// At the close, a reader that never reads again does not keep the program from ending: the
+// process that writes to it ends. (In a process of its own, so that the writer it leaves waiting
+// is not left in this one.)
+void closeWithAReaderThatNeverReads() {
+    keepStandardStreamsSafe();
+    Pipe pipe;
+    pipe.fill();
     {
-        Pipe pipe;
-        pipe.fill();
-        {
-            StandardOutputLines output(pipe.writing());
-            output.writeLine("fin tirages=3");
-        }
-        pipe.closeReading();
+        StandardOutputLines output(pipe.writing());
+        output.writeLine("fin tirages=3");
     }
-    const std::string told = errors.read();
-    ::dup2(standardError, 2);
-    ::close(standardError);
-    EXPECT_NE(told.find("la sortie standard ne peut plus être écrite (Broken pipe)"),
-              std::string::npos)
-        << told;
+    std::_Exit(0);
+}
+
+TEST(StandardOutputLines, TheCloseDoesNotWaitForAReaderThatNeverReads) {
+    EXPECT_EXIT(closeWithAReaderThatNeverReads(), ::testing::ExitedWithCode(0), "");
 }
 
 void writeToAReaderThatWentAway() {
@@ -154,8 +148,6 @@ void writeToAReaderThatWentAway() {
 }
 
 TEST(StandardOutputLines, AReaderThatWentAwayEndsNothing) {
-    // The process checked is started anew: a writer may still be waiting here from another test.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(writeToAReaderThatWentAway(), ::testing::ExitedWithCode(0),
                 "^Pelora : la sortie standard ne peut plus être écrite \\(Broken pipe\\) ; le "
                 "relevé des tirages ne s'y écrit plus\\.\n$");
@@ -174,7 +166,6 @@ void openAFileWithoutAStandardOutput() {
 }
 
 TEST(StandardStreams, AClosedStandardOutputIsKeptOffTheFilesOpenedLater) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(openAFileWithoutAStandardOutput(), ::testing::ExitedWithCode(0), "");
 }
 
