@@ -56,17 +56,6 @@ public:
         return text;
     }
 
-    // Everything until the writing end is closed.
-    std::string readToTheEnd() {
-        std::string text;
-        std::array<char, 65536> buffer{};
-        ssize_t n = 0;
-        while ((n = ::read(reading(), buffer.data(), buffer.size())) > 0) {
-            text.append(buffer.data(), static_cast<std::size_t>(n));
-        }
-        return text;
-    }
-
 private:
     void closeEnd(int end) {
         if (ends_.at(static_cast<std::size_t>(end)) >= 0) {
