@@ -28,7 +28,6 @@ constexpr double boardOutAfterLastLanding = 10.0;
 constexpr double buttonAfterLastLanding = 14.0;
 constexpr double boardBackAfterClick = 4.0;
 constexpr double restTolerance = 1.0;
-constexpr double firstFlightTolerance = 0.7;
 // The lines come within a second of their events; the landings are seen within the same second.
 constexpr auto recordTimeout = std::chrono::seconds(3);
 // The start, the twelve balls and the result of draw 1.
@@ -209,7 +208,7 @@ protected:
         std::cout << "draw 2 ball 1 on " << next[0].number << " " << flight
                   << " s after the board was back\n";
         EXPECT_EQ(next[0].look, TileLook::Blue);
-        EXPECT_NEAR(flight, flightSeconds(next[0].number), firstFlightTolerance);
+        EXPECT_NEAR(flight, flightSeconds(next[0].number), firstLandingTolerance);
         const std::vector<RecordLine> lines = record_.waitForLines(drawOneLines + 1, recordTimeout);
         ASSERT_EQ(lines.size(), drawOneLines + 1) << "no line for draw 2's first ball";
         expectLandingLine(lines.back(), next[0], 2, 1);

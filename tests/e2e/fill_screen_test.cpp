@@ -44,8 +44,6 @@ constexpr auto geometryPollPeriod = milliseconds(20);
 // Twelve flights of at most 3 s and eleven pauses of 5 s, with room to spare.
 constexpr auto wholeDrawTimeout = seconds(110);
 constexpr auto restTimeout = seconds(20);
-constexpr double pauseSeconds = 5.0;
-constexpr double laterLandingTolerance = 0.5;
 constexpr double countdownTolerance = 1.5;
 // The place and size of the window against the expected ones, in device pixels.
 constexpr int placeTolerance = 1;

@@ -8,10 +8,6 @@
 namespace pelora::e2e {
 namespace {
 
-// The first ball leaves while the window is being built, before it is seen on the screen.
-constexpr double firstLandingTolerance = 0.7;
-constexpr double laterLandingTolerance = 0.5;
-constexpr double pauseSeconds = 5.0;
 constexpr auto twoLandingsTimeout = std::chrono::seconds(20);
 
 class PacingE2E : public DisplayTest {};

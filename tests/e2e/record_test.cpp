@@ -20,10 +20,6 @@ namespace {
 constexpr auto lineTimeout = std::chrono::seconds(5);
 constexpr auto firstLandingTimeout = std::chrono::seconds(10);
 constexpr auto threeLandingsTimeout = std::chrono::seconds(30);
-// The pace the pacing test holds the show to.
-constexpr double firstLandingTolerance = 0.7;
-constexpr double laterLandingTolerance = 0.5;
-constexpr double pauseSeconds = 5.0;
 // A pipe holds 64 KiB by default.
 constexpr std::size_t pipeCapacity = 64 * 1024;
 const char* const unwritableNote = "la sortie standard ne peut plus être écrite";

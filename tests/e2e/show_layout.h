@@ -47,6 +47,14 @@ QPointF boardOrigin(const FrameExtents& frame);
 QRectF tileBox(QPointF boardOrigin, int number);
 // Balls to the three left-hand columns fly 2 seconds, to the four others 3.
 double flightSeconds(int number);
+// After a landing, the next ball leaves once this pause is over.
+inline constexpr double pauseSeconds = 5.0;
+// How near their nominal times the balls land on a real window. A draw's first ball is read
+// against something seen on the screen before it (the window appearing, the board coming back),
+// and leaves while that is still being drawn, so it is given more room; each later ball is read
+// against the landing before it.
+inline constexpr double firstLandingTolerance = 0.7;
+inline constexpr double laterLandingTolerance = 0.5;
 
 enum class TileLook { White, Blue, Yellow, Other };
 
