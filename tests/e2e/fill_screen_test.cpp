@@ -138,13 +138,13 @@ std::optional<FirstFrame> firstFrameOf(const SessionShow& show) {
     if (!painted) {
         return std::nullopt;
     }
-    FirstFrame frame{painted->snapshot.client, flyingBall(logicalOf(painted->snapshot.client)),
-                     painted->snapshot.client};
+    const QImage& device = painted->snapshot.client;
+    FirstFrame frame{device, flyingBall(device, scaleOf(device)), device};
     if (frame.ball.intersects(box::statusLabel)) {
         const auto clear = show.device().watchFor(
             statusClearTimeout,
             [](const QImage& client) {
-                return !flyingBall(logicalOf(client)).intersects(box::statusLabel);
+                return !flyingBall(client, scaleOf(client)).intersects(box::statusLabel);
             },
             statusPollPeriod);
         frame.statusDevice = clear ? clear->snapshot.client : QImage();

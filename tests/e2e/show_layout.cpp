@@ -147,14 +147,15 @@ bool isPaintedAtAnySize(const QImage& client) {
     return client.valid(2, 2) && (client.pixel(2, 2) | 0xFF000000U) == colour::headerRed;
 }
 
-QRect flyingBall(const QImage& client) {
+QRect flyingBall(const QImage& client, double scale) {
     // How far the ball's anti-aliased outline reaches past its blue.
     constexpr int ballOutline = 8;
+    const int belowHeader = onDevice(box::header, scale).bottom() + 1;
+    const QRect footerPictures = onDevice(box::footerPictures, scale);
     QRect ball;
-    for (int y = box::header.bottom() + 1; y < client.height(); ++y) {
+    for (int y = belowHeader; y < client.height(); ++y) {
         for (int x = 0; x < client.width(); ++x) {
-            if (!box::footerPictures.contains(x, y) &&
-                isBallBlue(client.pixel(x, y) | 0xFF000000U)) {
+            if (!footerPictures.contains(x, y) && isBallBlue(client.pixel(x, y) | 0xFF000000U)) {
                 ball |= QRect(x, y, 1, 1);
             }
         }
@@ -163,9 +164,11 @@ QRect flyingBall(const QImage& client) {
     // is not white at the window's left edge, between the header and the footer, and touches that
     // edge, is the ball.
     constexpr int enteringWidth = 40;
+    const int aboveFooter = onDevice(box::footer, scale).top();
+    const int enteringColumns = static_cast<int>(std::ceil(enteringWidth * scale));
     QRect entering;
-    for (int y = box::header.bottom() + 1; y < box::footer.top(); ++y) {
-        for (int x = 0; x < enteringWidth; ++x) {
+    for (int y = belowHeader; y < aboveFooter; ++y) {
+        for (int x = 0; x < enteringColumns; ++x) {
             if ((client.pixel(x, y) | 0xFF000000U) != colour::white) {
                 entering |= QRect(x, y, 1, 1);
             }
@@ -174,8 +177,12 @@ QRect flyingBall(const QImage& client) {
     if (!entering.isNull() && entering.left() == 0) {
         ball |= entering;
     }
-    return ball.isNull() ? ball
-                         : ball.adjusted(-ballOutline, -ballOutline, ballOutline, ballOutline);
+    if (ball.isNull()) {
+        return ball;
+    }
+    const QRect logical =
+        QRectF(QPointF(ball.topLeft()) / scale, QSizeF(ball.size()) / scale).toAlignedRect();
+    return logical.adjusted(-ballOutline, -ballOutline, ballOutline, ballOutline);
 }
 
 bool boardHasLeft(const QImage& client, QPointF boardOrigin) {

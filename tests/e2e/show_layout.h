@@ -94,7 +94,10 @@ bool isPainted(const QImage& client);
 bool isPaintedAtAnySize(const QImage& client);
 // The box around the flying ball's blue below the header, its anti-aliased outline included;
 // empty while the ball is off the window. The footer's blue ball picture is not taken for it.
-QRect flyingBall(const QImage& client);
+// A client area shown at a display scale is searched at its own size, and the box given in
+// logical pixels: a picture brought back to scale 1 first would smear the footer's edge into the
+// rows above it, where a ball entering at the left edge is looked for.
+QRect flyingBall(const QImage& client, double scale = 1.0);
 
 // The rest: the board has left its place (its grey fill is gone from just inside its left edge),
 // and the ">>" button shows blue with white text, or yellow with black text under the pointer.
