@@ -108,7 +108,8 @@ class RecapTableInputFixture : public RecapTableFixture {
 protected:
     RecapTableInputFixture() {
         showView.show();
-        QApplication::setActiveWindow(&showView);
+        showView.activateWindow();
+        QApplication::processEvents();
         showView.setFocus();
     }
 
