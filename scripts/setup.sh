@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Brings a Debian 12 machine to where Pelora builds and runs, or builds and is tested: installs the
-# packages that are missing (only those), then configures and builds.
+# Brings a Debian 12 or 13 machine to where Pelora builds and runs, or builds and is tested:
+# installs the packages that are missing (only those), then configures and builds.
 #   setup.sh show    what building and running the show need; builds the program (build/show)
 #   setup.sh tests   that and the test tools; builds everything with the tests (build/release),
 #                    then the arm64 cross build (build/arm64), whose checks the tests run too
@@ -12,6 +12,32 @@ set -euo pipefail
 mode=${1:-}
 packages_only=false
 [[ ${2:-} == --packages-only ]] && packages_only=true
+# The few packages whose names or presence differ between the releases are chosen by the
+# machine's release, as /etc/os-release names it, never by what apt happens to offer.
+release=$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")
+case $release in
+debian:12)
+    release_test_packages=()
+    # qemu's user mode as a static program (qemu-aarch64-static), the emulator the cross build
+    # starts: a package of its own in Debian 12, whose qemu-user is linked against shared
+    # libraries.
+    qemu_package=qemu-user-static
+    ;;
+debian:13)
+    release_test_packages=(
+        labwc                            # a second wlroots desktop, a stacking one with
+                                         # window decorations (not in Debian 12)
+    )
+    # Debian 13's qemu-user is itself the static build (qemu-aarch64); its qemu-user-static is
+    # only a transitional package of the old names, which also pulls in qemu-user-binfmt, the
+    # kernel's registration of every emulator, that the tests do without.
+    qemu_package=qemu-user
+    ;;
+*)
+    echo "Pelora: Debian 12 or 13 is needed; /etc/os-release says '$release'" >&2
+    exit 1
+    ;;
+esac
 show_packages=(
     cmake ninja-build g++ pkg-config     # the build
     qt6-base-dev libgl-dev               # the window, painting, text, timers (Qt 6)
@@ -38,6 +64,8 @@ test_packages=(
                                          # daemon: the compositor's hold tested end to end
     wayland-utils                        # wayland-info: what a test compositor offers
     grim                                 # screenshots of the sway desktop (its screencopy)
+    cage                                 # a wlroots kiosk compositor: one program, full
+                                         # screen, as a dedicated screen runs it
     dbus-daemon x11-xserver-utils        # private session buses (xfwm4's settings, a stand-in
                                          # idle service), xset for the saver's timeout, xsetroot
                                          # for the dedicated session's screen
@@ -54,6 +82,9 @@ test_packages=(
                                          # of its own
     clang-format                         # the formatting check
     xrestop                              # X resources in the long real-time run (bench/)
+    git                                  # the package's date from its commit, and the
+                                         # reproducibility check's clean clone
+    "${release_test_packages[@]}"
 )
 # The arm64 cross build and its checks: Debian's cross compiler, the arm64 libraries beside the
 # machine's own (multiarch), and qemu's user mode to run the arm64 programs here.
@@ -65,7 +96,7 @@ arm64_packages=(
     qt6-wayland:arm64                    # its Wayland platform, whose plug-ins the arm64 Qt
                                          # Wayland CMake files list
     libgtest-dev:arm64 libgmock-dev:arm64   # its unit and stage tests
-    qemu-user-static                     # running them, and the show, under emulation
+    "$qemu_package"                      # running them, and the show, under emulation
 )
 case $mode in
 show) packages=("${show_packages[@]}") preset=show ;;

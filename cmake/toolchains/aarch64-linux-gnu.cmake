@@ -23,11 +23,13 @@ set(QT_HOST_PATH_CMAKE_DIR "/usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cm
 # The arm64 programs (tests, and the show itself) run on the building machine through qemu's user
 # mode, started explicitly: no binfmt registration is needed. Its loader and libraries are the
 # multiarch ones (libc6:arm64 puts the loader at /lib/ld-linux-aarch64.so.1), so the emulator
-# looks them up from the root of this machine.
-find_program(PELORA_QEMU_AARCH64 qemu-aarch64-static)
+# looks them up from the root of this machine. Debian 12 names the static emulator
+# qemu-aarch64-static (package qemu-user-static); Debian 13's qemu-user is the static build
+# itself, named qemu-aarch64.
+find_program(PELORA_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64)
 if(PELORA_QEMU_AARCH64)
     set(CMAKE_CROSSCOMPILING_EMULATOR "${PELORA_QEMU_AARCH64};-L;/")
 else()
-    message(WARNING "qemu-aarch64-static not found (Debian package qemu-user-static): the arm64 "
-        "programs build but cannot run here, tests included")
+    message(WARNING "qemu-aarch64 not found (Debian package qemu-user-static in Debian 12, "
+        "qemu-user in Debian 13): the arm64 programs build but cannot run here, tests included")
 endif()
