@@ -46,14 +46,15 @@ apt_entries() {
             # deb822: paragraphs of "Field: value" lines (a value may go on over lines that
             # start with a space), apart by blank lines.
             awk '
-                function flush(   n, u, s, i, j, us, ss, t) {
-                    t = " " fields["types"] " "
-                    if (t ~ / deb / && tolower(fields["enabled"]) != "no") {
+                function flush(   n, m, i, j, us, ss) {
+                    if ((" " fields["types"] " ") ~ /[ \t]deb[ \t]/ && \
+                        tolower(fields["enabled"]) !~ /^[ \t]*no[ \t]*$/) {
                         n = split(fields["uris"], us, /[ \t]+/)
-                        split(fields["suites"], ss, /[ \t]+/)
+                        m = split(fields["suites"], ss, /[ \t]+/)
                         for (i = 1; i <= n; i++) {
-                            if (us[i] == "") continue
-                            for (j in ss) if (ss[j] != "") print us[i], ss[j], fields["components"]
+                            for (j = 1; j <= m; j++) {
+                                if (us[i] != "" && ss[j] != "") print us[i], ss[j], fields["components"]
+                            }
                         }
                     }
                     delete fields
