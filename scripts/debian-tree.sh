@@ -202,13 +202,28 @@ fi
 # Made beside its final place and renamed into it only once whole: a run stopped half way leaves
 # a temporary folder, which the next run removes, never a tree taken as good. (The lock keeps
 # another run's temporary folder from being removed while that run goes on.)
+# remove FOLDER: a tree, with anything still mounted inside it undone first (none should be:
+# debootstrap and the commands run inside mount in namespaces of their own).
+remove() {
+    local mount
+    while IFS= read -r mount; do
+        umount -l "$mount" 2>/dev/null || true
+    done < <(findmnt -rn -o TARGET | awk -v folder="$1/" 'index($0, folder) == 1' | sort -r)
+    rm -rf --one-file-system "$1"
+}
 for stale in "$tree".new.* "$tree".old.*; do
-    [[ -e $stale ]] && rm -rf --one-file-system "$stale"
+    if [[ -e $stale ]]; then
+        remove "$stale"
+    fi
 done
 new=$(mktemp -d "$tree.new.XXXXXX")
 # The tree's root as any system's: the test accounts inside must get through it.
 chmod 755 "$new"
-trap 'rm -rf --one-file-system "$new"' EXIT
+# Removed on any exit; on Ctrl+C or a stop, only once the command running in it has ended and
+# undone its mounts (a trapped signal waits for the command in the foreground).
+trap 'remove "$new"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # minbase: essential packages and apt; everything else (dbus, systemd, the compilers, the test
 # tools) is the set-up's to install, so that a package missing from its lists shows here. apt
@@ -217,7 +232,10 @@ include=()
 [[ $mirror == https:* || $security == https:* ]] && include=(--include=ca-certificates)
 echo "Pelora: making a Debian $release_number tree at $tree (debootstrap from $mirror)"
 start=$SECONDS
-debootstrap --variant=minbase --components="${components// /,}" "${include[@]}" \
+# In a mount namespace of its own, so that the /proc and /sys it mounts in the tree go with it
+# even when it is killed.
+unshare --mount --propagation private \
+    debootstrap --variant=minbase --components="${components// /,}" "${include[@]}" \
     "$release" "$new" "$mirror" >"$new.debootstrap.log" 2>&1 || {
     tail -n 30 "$new.debootstrap.log" >&2
     echo "Pelora: debootstrap failed (whole log: $new.debootstrap.log)" >&2
@@ -238,7 +256,7 @@ if [[ -d $tree ]]; then
     old=$(mktemp -d "$tree.old.XXXXXX")
     mv -T "$tree" "$old/tree"
     mv -T "$new" "$tree"
-    rm -rf --one-file-system "$old"
+    remove "$old"
 else
     mv -T "$new" "$tree"
 fi
