@@ -171,7 +171,8 @@ if [[ -d $tree ]] && ! $rebuild; then
     # Brought up to date in place, far quicker than a new tree. The stamp goes first, so that a
     # run stopped half way leaves a tree that the next run refreshes again, never one taken as
     # good.
-    echo "Pelora: bringing the Debian $release_number tree at $tree up to date (its set-up changed)"
+    echo "Pelora: bringing the Debian $release_number tree at $tree up to date" \
+        "(its set-up, or the way it is made, changed)"
     rm -f "$tree/$stamp_file"
     lay_out "$tree"
     "$root/scripts/in-debian-tree.sh" --tree "$tree" bash -c '
