@@ -39,8 +39,8 @@ apt_entries() {
     [[ -f /etc/apt/sources.list ]] && files+=(/etc/apt/sources.list)
     while IFS= read -r file; do
         files+=("$file")
-    done < <(find /etc/apt/sources.list.d -maxdepth 1 -type f \( -name '*.list' -o -name '*.sources' \) 2>/dev/null |
-        LC_ALL=C sort)
+    done < <(find /etc/apt/sources.list.d -maxdepth 1 -type f \
+        \( -name '*.list' -o -name '*.sources' \) 2>/dev/null | LC_ALL=C sort)
     for file in "${files[@]}"; do
         if [[ $file == *.sources ]]; then
             # deb822: paragraphs of "Field: value" lines (a value may go on over lines that
@@ -53,7 +53,8 @@ apt_entries() {
                         m = split(fields["suites"], ss, /[ \t]+/)
                         for (i = 1; i <= n; i++) {
                             for (j = 1; j <= m; j++) {
-                                if (us[i] != "" && ss[j] != "") print us[i], ss[j], fields["components"]
+                                if (us[i] != "" && ss[j] != "")
+                                    print us[i], ss[j], fields["components"]
                             }
                         }
                     }
