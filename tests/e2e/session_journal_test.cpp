@@ -107,10 +107,14 @@ public:
     }
 
     // nsenter's arguments that run `command` in the namespace, in the same process (nsenter forks
-    // only to enter a process namespace).
+    // only to enter a process namespace). Entering a mount namespace puts a process at that
+    // namespace's root: in a chroot (a tree of another release that the tests run in), that is the
+    // machine's own root, outside the tree. The holder's root and folder are taken as well, which
+    // on a machine of its own are the same as ours.
     QStringList entering(const QStringList& command) const {
-        return QStringList{QStringLiteral("-t"), QString::number(holder_->processId()),
-                           QStringLiteral("-m"), QStringLiteral("--")} +
+        return QStringList{QStringLiteral("-t"),   QString::number(holder_->processId()),
+                           QStringLiteral("-m"),   QStringLiteral("--root"),
+                           QStringLiteral("--wd"), QStringLiteral("--")} +
                command;
     }
 
