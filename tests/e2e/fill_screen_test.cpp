@@ -12,6 +12,7 @@
 
 #include <QPainter>
 #include <QRegularExpression>
+#include <QtGlobal>
 #include <cmath>
 #include <iostream>
 #include <set>
@@ -54,9 +55,12 @@ int inkTolerance(double scale) {
 }
 constexpr int tileInset = 10;  // clear of the tile's 4-pixel stroke and its rounded corners
 // A number drawn at another scale and brought back to scale 1 differs from scale 1's by its
-// anti-aliased edges (0.86 of their ink shared at least); another number shares about half.
-// Where a number stands is checked by its ink's bounds.
-constexpr double leastInkOverlap = 0.8;
+// anti-aliased edges (0.86 of their ink shared at least with Qt 6.4); another number shares about
+// half. Where a number stands is checked by its ink's bounds. Qt 6.8 sets a line of text at scale 1
+// a fraction of a pixel higher than at any other scale (0.2 to 0.45 of a pixel, measured on the
+// tiles' numbers; the numbers drawn at 3840 x 2160 are the same as with Qt 6.4): that costs 0.1 of
+// the shared ink with no difference the eye can see (docs/text-at-scale-one-qt-6.4-6.8.png).
+constexpr double leastInkOverlap = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? 0.75 : 0.8;
 
 QRect area(const std::optional<QRect>& rectangle) {
     return rectangle.value_or(QRect());
