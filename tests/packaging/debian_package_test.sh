@@ -57,6 +57,17 @@ done
 if grep -q -- '-dev$' <<<"$names"; then
     fail "Depends names a development package: $depends"
 fi
+# The program uses Qt's private API (the Wayland surface, the screen's scale factor), which may
+# change with any Qt release: the package must ask for the very Qt it was built with, through the
+# private ABI that this release's Qt core library provides (qt6-base-abi on Debian 12,
+# qt6-base-private-abi on Debian 13).
+qt_abi=$(dpkg-query -W -f='${Provides}\n' "libqt6core6*:$architecture" 2>/dev/null |
+    tr ',' '\n' | grep -o 'qt6-base[a-z-]*-abi (= [^)]*)' | head -n 1)
+if [[ -z $qt_abi ]]; then
+    fail "no Qt private ABI provided by libqt6core6 for $architecture on this machine"
+elif ! grep -qF "$qt_abi" <<<"$depends"; then
+    fail "Depends does not ask for $qt_abi: $depends"
+fi
 
 # The screen of its own's tools are recommended: apt installs them with the package by default,
 # the show and its user service run without them.
