@@ -1,5 +1,9 @@
 #include "desktop/screen_fill.h"
 
+// Qt's private API, kept to this file: the screen's own scale factor (QHighDpiScaling, what
+// QT_SCREEN_SCALE_FACTORS sets, which Qt has no public call for) and the window placed in device
+// pixels through its platform window (Qt's public placement is in logical pixels). Checked on
+// Qt 6.4.2 (Debian 12) and 6.8.2 (Debian 13); the package asks for the very Qt it was built with.
 #include <QtGui/private/qhighdpiscaling_p.h>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>

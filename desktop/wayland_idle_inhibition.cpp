@@ -1,5 +1,8 @@
 #include "desktop/wayland_idle_inhibition.h"
 
+// Qt's platform interface, the one way Qt 6.4 gives to a window's wl_surface (its public
+// QNativeInterface has the display, not a window's surface). Checked on Qt 6.4.2 (Debian 12) and
+// 6.8.2 (Debian 13).
 #include <qpa/qplatformnativeinterface.h>
 
 #include <QEvent>
