@@ -15,25 +15,19 @@
 #include "e2e/idle_services.h"
 #include "e2e/show_layout.h"
 #include "e2e/sway_session.h"
+#include "e2e/window_on_screen.h"
+#include "e2e/wlroots_checks.h"
 #include "support/pixel_probe.h"
 
 namespace pelora::e2e {
 namespace {
 
 using Clock = SwayIdle::Clock;
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The timeout of the session's idle daemon, as short as swayidle's whole seconds allow while
-// leaving the show's start well inside it.
-constexpr seconds idleTimeout(5);
 // The timer runs from swayidle's start, or from the moment nothing holds the screen any more.
 constexpr seconds firingAllowance(6);
-// The show is seen for this long with the timeout never firing.
-constexpr seconds holdObservation(20);
 constexpr seconds heldAgainObservation(10);
-// Start-up is well under a second; the margin covers a machine busy with other work.
-constexpr seconds showTimeout(20);
 // Sway applies a move, or the program's own placement, within a few frames.
 constexpr seconds settleTimeout(3);
 constexpr seconds paintTimeout(5);
@@ -77,9 +71,7 @@ protected:
 
     void TearDown() override {
         if (sway_) {
-            const QStringList left = sway_->stop();
-            EXPECT_TRUE(left.isEmpty()) << "still running once the session had ended, killed: "
-                                        << left.join(QStringLiteral("; ")).toStdString();
+            expectSessionEndsWhole(*sway_);
         }
     }
 
@@ -135,25 +127,13 @@ protected:
 };
 
 TEST_F(SwayDesktopE2E, IdleTimeoutFiresWithoutTheShow) {
-    SwayIdle idle(*sway_, idleTimeout);
-    ASSERT_TRUE(idle.started()) << "swayidle did not start (is the swayidle package installed?)";
-    const auto fired = idle.awaitFiring(1, firingAllowance);
-    ASSERT_TRUE(fired) << "swayidle's " << idleTimeout.count() << " s timeout did not fire within "
-                       << firingAllowance.count() << " s on a desktop nobody uses";
-    EXPECT_GE(*fired, idle.startedAt() + idleTimeout - milliseconds(500))
-        << "the timeout fired before its time";
+    expectIdleTimeoutFires(*sway_, firingAllowance, [] { return std::string(); });
 }
 
 TEST_F(SwayDesktopE2E, ShowSeenKeepsTheIdleTimeoutFromFiring) {
     const qint64 show = startShow();
     ASSERT_GT(show, 0);
-    SwayIdle idle(*sway_, idleTimeout);
-    ASSERT_TRUE(idle.started());
-    EXPECT_TRUE(idle.staysQuiet(0, holdObservation))
-        << "swayidle's timeout fired "
-        << std::chrono::duration_cast<milliseconds>(idle.firings().front() - idle.startedAt())
-               .count()
-        << " ms after it started, over the show on the screen" << holdOf(show);
+    expectIdleTimeoutHeldOff(*sway_, [this, show] { return holdOf(show); });
 }
 
 void SwayDesktopE2E::hideAndShowAgain(Hold hold) {
@@ -271,25 +251,7 @@ void SwayDesktopE2E::floatsCentredAndWhole(const SessionRow& row) {
     ASSERT_FALSE(around.isNull()) << "grim took no screenshot";
     pelora::testing::saveForLooking(inside, "e2e-sway-" + row.name);
     ASSERT_TRUE(isPainted(inside)) << "the show's header is not at the window's corner";
-    const int right = client.width() - 8;
-    // The header's last row is its white line's.
-    const int headerRows = box::header.bottom();
-    EXPECT_EQ(colourShare(inside, QRect(0, 0, 24, headerRows), colour::headerRed), 1.0);
-    EXPECT_EQ(colourShare(inside, QRect(right, 0, 8, headerRows), colour::headerRed), 1.0);
-    EXPECT_EQ(colourShare(inside, QRect(960, box::footer.y(), 60, box::footer.height()),
-                          colour::footerBrown),
-              1.0);
-    EXPECT_EQ(colourShare(inside, QRect(right, box::footer.y(), 8, box::footer.height()),
-                          colour::footerBrown),
-              1.0);
-    // Nothing of the show outside its window: it is neither shifted nor larger than sway thinks.
-    const int last = around.width() - 1;
-    EXPECT_EQ(colourShare(around, QRect(0, 0, around.width(), 1), colour::headerRed), 0.0);
-    EXPECT_EQ(colourShare(around, QRect(0, 1, 1, box::header.height()), colour::headerRed), 0.0);
-    EXPECT_EQ(colourShare(around, QRect(last, 1, 1, box::header.height()), colour::headerRed), 0.0);
-    EXPECT_EQ(
-        colourShare(around, QRect(0, around.height() - 1, around.width(), 1), colour::footerBrown),
-        0.0);
+    expectShowReachesItsEdges(around);
 }
 
 // The rows of the show's platform rule: the compositor offers the protocol in each, so the bus
