@@ -27,6 +27,8 @@ debian:13)
     release_test_packages=(
         labwc                            # a second wlroots desktop, a stacking one with
                                          # window decorations (not in Debian 12)
+        wlr-randr                        # its output's mode, set from its autostart as a
+                                         # user's is (labwc's configuration has no output)
     )
     # Debian 13's qemu-user is itself the static build (qemu-aarch64); its qemu-user-static is
     # only a transitional package of the old names, which also pulls in qemu-user-binfmt, the
