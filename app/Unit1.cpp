@@ -146,7 +146,8 @@ void TForm1::readOuterRectangle() {
 }
 
 void TForm1::holdPaintingUntilFrameKnown() {
-    if (!x11_ || !x11_->managerPublishesFrames() || frameKnown_ || paintingHeld_) {
+    if (!x11_ || !x11_->managerPublishesFrames() || x11_->frameManager() == FrameManager::Weston ||
+        frameKnown_ || paintingHeld_) {
         return;
     }
     paintingHeld_ = true;
@@ -176,7 +177,7 @@ QRect TForm1::outerRectangleOnX11() {
     const std::optional<QMargins> reported = x11_->frame();
     const std::optional<QMargins> found = reported ? std::nullopt : x11_->frameFound();
     frameKnown_ = reported || found;
-    frames_ = chooseFrames(reported, x11_->managerRunning(), found);
+    frames_ = chooseFrames(reported, x11_->frameManager(), found);
     if (fill_ != nullptr) {
         return filledOuterRectangle(deviceClient_, QSize(ClientWidth, ClientHeight), frames_.layout,
                                     fill_->scale());

@@ -77,8 +77,9 @@ public:
     // over, the frame is known and the window stands where it was centred with it: the first
     // frame is laid out and placed for the real frame. At most holdDeadline, so that a manager
     // that never tells leaves no blank window; the frame known later is then taken as before, the
-    // window centred again. A manager that publishes no frame (weston's) leaves the layout to
-    // the assumed frame whatever it does: nothing is held there.
+    // window centred again. Weston's manager, whether it publishes its frame (weston 14) or not
+    // (weston 10), leaves the layout to the assumed frame and the window where it was created:
+    // nothing is held there.
     void holdPaintingUntilFrameKnown();
     static constexpr std::chrono::milliseconds holdDeadline{2000};
     // How long, once the frame is known, the first paint waits for the window to stand where it

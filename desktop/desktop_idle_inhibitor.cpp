@@ -1,6 +1,7 @@
 #include "desktop/desktop_idle_inhibitor.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -24,12 +25,12 @@ QDBusMessage callOn(const QString& destination, const IdleRoute& route, const ch
 }
 
 // An error is the normal answer of a session without the service, or without it at that path.
-std::optional<IdleHoldCourse::Granted> grantIn(const QDBusPendingCallWatcher& call) {
+std::optional<std::uint32_t> cookieIn(const QDBusPendingCallWatcher& call) {
     const QDBusPendingReply<std::uint32_t> reply = call;
     if (reply.isError()) {
         return std::nullopt;
     }
-    return IdleHoldCourse::Granted{reply.value(), reply.reply().service().toStdString()};
+    return reply.value();
 }
 
 // The cookie goes to the owner that granted it, by its unique name: should the service's name
@@ -37,9 +38,7 @@ std::optional<IdleHoldCourse::Granted> grantIn(const QDBusPendingCallWatcher& ca
 // former owner, if it is still on the bus, stops holding the screen lit.
 void letGo(const QDBusConnection& bus, const IdleHoldCourse::Held& held) {
     const IdleRoute& way = idleRoutes.at(held.route);
-    const QString destination =
-        held.owner.empty() ? QString::fromLatin1(way.service) : QString::fromStdString(held.owner);
-    QDBusMessage message = callOn(destination, way, way.uninhibit);
+    QDBusMessage message = callOn(QString::fromStdString(held.owner), way, way.uninhibit);
     message << held.cookie;
     // No reply is waited for: there is nothing to do if the owner is gone, and the bus's error
     // for a name that has left is dropped unread.
@@ -95,9 +94,33 @@ void DesktopIdleInhibitor::take(const IdleHoldCourse::Steps& steps) {
     }
 }
 
+// Each question goes to the owner of the service's name by its unique name, asked of the bus
+// first (GetNameOwner), and not to the service's name: the owner that grants a cookie is then known
+// for certain, as the one the question went to. A reply does not tell it: Qt 6.4 gave the replier's
+// unique name as the reply's service(), Qt 6.8 gives an empty one, and the owner there when the
+// answer is read may already be another. A name with no owner is that way's refusal. Should the
+// name pass to another owner between the two calls, the former owner still answers at its unique
+// name, and IdleHoldCourse, which has seen the change, gives that cookie back.
 void DesktopIdleInhibitor::ask(std::size_t route) {
+    const QString service = QString::fromLatin1(idleRoutes.at(route).service);
+    // The watcher belongs to the inhibitor: once it is gone, nothing is asked any more.
+    auto* watcher = new QDBusPendingCallWatcher(
+        bus_.interface()->asyncCall(QStringLiteral("GetNameOwner"), service), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, route](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<QString> owner = *call;
+                if (owner.isError() || owner.value().isEmpty()) {
+                    take(course_.answered(route, std::nullopt));
+                } else {
+                    askOwner(route, owner.value());
+                }
+            });
+}
+
+void DesktopIdleInhibitor::askOwner(std::size_t route, const QString& owner) {
     const IdleRoute& way = idleRoutes.at(route);
-    QDBusMessage message = callOn(QString::fromLatin1(way.service), way, way.inhibit);
+    QDBusMessage message = callOn(owner, way, way.inhibit);
     const QString application = QString::fromLatin1(inhibitingApplication);
     const QString reason = QString::fromUtf8(inhibitionReason);
     if (way.gnomeSession) {
@@ -113,13 +136,17 @@ void DesktopIdleInhibitor::ask(std::size_t route) {
     auto* watcher =
         new QDBusPendingCallWatcher(bus_.asyncCall(message), QCoreApplication::instance());
     connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-            [inhibitor = QPointer(this), bus = bus_, route](QDBusPendingCallWatcher* call) {
+            [inhibitor = QPointer(this), bus = bus_, route,
+             granter = owner.toStdString()](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
-                const std::optional<IdleHoldCourse::Granted> granted = grantIn(*call);
+                const std::optional<std::uint32_t> cookie = cookieIn(*call);
                 if (inhibitor) {
+                    const std::optional<IdleHoldCourse::Granted> granted =
+                        cookie ? std::optional(IdleHoldCourse::Granted{*cookie, granter})
+                               : std::nullopt;
                     inhibitor->take(inhibitor->course_.answered(route, granted));
-                } else if (granted) {
-                    letGo(bus, IdleHoldCourse::Held{route, granted->cookie, granted->owner});
+                } else if (cookie) {
+                    letGo(bus, IdleHoldCourse::Held{route, *cookie, granter});
                 }
             });
 }

@@ -13,9 +13,10 @@
 //
 // Calls never wait on the event thread: each is sent and its reply handled when it arrives. A
 // release that comes before the reply to its Inhibit lets go of the cookie as soon as it arrives,
-// and so does the inhibitor's end: the reply is then read by a watcher that outlives it. Every
-// cookie goes back to the owner that granted it, by its unique name, also when that owner has
-// since lost the service's name to another.
+// and so does the inhibitor's end: the reply is then read by a watcher that outlives it. Each
+// question goes to the owner of the service's name by its unique name, so that every cookie goes
+// back to the owner that granted it, also when that owner has since lost the service's name to
+// another.
 // Every service drops the inhibitions of a caller whose bus connection goes away, so a program
 // that is killed lets go too. No service on the bus, or no bus at all, is a normal case: nothing
 // is shown, and nothing is asked until a service appears or the window is shown again.
@@ -54,6 +55,7 @@ public:
 private:
     void take(const IdleHoldCourse::Steps& steps);
     void ask(std::size_t route);
+    void askOwner(std::size_t route, const QString& owner);
 
     QDBusConnection bus_;
     std::function<std::uint32_t()> toplevelWindow_;

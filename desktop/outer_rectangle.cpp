@@ -5,12 +5,39 @@
 
 namespace pelora {
 
-WindowFrames chooseFrames(const std::optional<QMargins>& reported, bool managerRunning,
+FrameManager frameManager(bool managerRunning, std::string_view managerName) {
+    if (!managerRunning) {
+        return FrameManager::None;
+    }
+    return managerName == "Weston WM" ? FrameManager::Weston : FrameManager::Other;
+}
+
+namespace {
+
+// The frame seen round the window in the one weston gives: that frame less its shadow, where it
+// holds one (a frame without it, should weston draw one so, is all seen); its theme's frame
+// before weston has given any.
+QMargins westonFrameSeen(const std::optional<QMargins>& given) {
+    if (!given) {
+        return westonFrame;
+    }
+    const QMargins seen = *given - QMargins(westonShadow, westonShadow, westonShadow, westonShadow);
+    const bool holdsTheShadow =
+        seen.left() >= 0 && seen.top() >= 0 && seen.right() >= 0 && seen.bottom() >= 0;
+    return holdsTheShadow ? seen : *given;
+}
+
+}  // namespace
+
+WindowFrames chooseFrames(const std::optional<QMargins>& reported, FrameManager manager,
                           const std::optional<QMargins>& found) {
+    if (manager == FrameManager::Weston) {
+        return {westonFrameSeen(reported ? reported : found), assumedFrame};
+    }
     if (reported) {
         return {*reported, reported->isNull() ? assumedFrame : *reported};
     }
-    if (!managerRunning) {
+    if (manager == FrameManager::None) {
         return {QMargins(), assumedFrame};
     }
     return {found.value_or(assumedFrame), assumedFrame};

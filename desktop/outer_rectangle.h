@@ -15,6 +15,19 @@
 // A manager that runs but publishes nothing is taken to draw that assumed frame, for both, until
 // the frame it draws is found around the window it has taken over; the window is centred with
 // that one, an empty one included (KWin's kiosk rule).
+//
+// Weston's X window manager (Xwayland under weston) is a case of its own. The frame window it
+// puts round the client holds, besides its borders and title bar, a 32-pixel shadow on every
+// side, which nobody sees as part of the window: weston 10 publishes nothing and the frame found
+// round the window includes the shadow; weston 14 publishes that same frame, shadow included
+// (38, 59, 38, 38). Laid out with it, the board would sit 38 pixels right of and below its place,
+// under the footer and cut at the window's right edge. Weston cannot be asked for its frame
+// before the window shows, places the window once only, where it was created, with its visible
+// frame's corner there, and takes no later move. So on weston:
+// - the window is centred with the visible frame, known before the window is created (weston's
+//   theme draws it: 6-pixel borders, a 27-pixel title bar), and, once weston gives its frame, with
+//   that frame less the shadow: the same frame, so nothing moves;
+// - the layout keeps the assumed frame, on weston 10 and 14 alike, and from the first frame.
 #pragma once
 
 #include <QMargins>
@@ -22,11 +35,28 @@
 #include <QRect>
 #include <QSize>
 #include <optional>
+#include <string_view>
 
 namespace pelora {
 
 // left, top, right, bottom, in device pixels (openbox does not scale its frame).
 inline constexpr QMargins assumedFrame{1, 20, 1, 1};
+
+// Weston's frame as it shows round an X window, in device pixels (Xwayland's are not scaled),
+// and the shadow its frame window holds round it on every side.
+inline constexpr QMargins westonFrame{6, 27, 6, 6};
+inline constexpr int westonShadow = 32;
+
+// The window manager on the X server, as far as the frames go.
+enum class FrameManager {
+    None,    // a bare X server
+    Other,   // a manager whose frame, published or found round the window, is the one seen
+    Weston,  // weston's X window manager
+};
+
+// Which it is: whether a manager runs, and the name it gives its check window (_NET_WM_NAME on
+// the window _NET_SUPPORTING_WM_CHECK names; weston's is "Weston WM").
+FrameManager frameManager(bool managerRunning, std::string_view managerName);
 
 struct WindowFrames {
     QMargins centring;  // the frame the window is centred with
@@ -35,7 +65,7 @@ struct WindowFrames {
 
 // `reported` is the frame the window manager publishes, if any; `found` the frame found around
 // the window once the manager has taken it over, where it publishes none (nothing until then).
-WindowFrames chooseFrames(const std::optional<QMargins>& reported, bool managerRunning,
+WindowFrames chooseFrames(const std::optional<QMargins>& reported, FrameManager manager,
                           const std::optional<QMargins>& found = std::nullopt);
 
 // A rectangle in device pixels as logical pixels: each edge divided by the scale and rounded up.

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -47,6 +48,17 @@ std::vector<std::uint32_t> values32(xcb_connection_t* connection,
     }
     const auto* first = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return {first, first + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+// The text of a property of 8-bit values, empty when it is missing or of another type.
+std::string text(xcb_connection_t* connection, xcb_get_property_cookie_t cookie) {
+    const XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, cookie, nullptr));
+    if (!reply || reply->format != 8) {
+        return {};
+    }
+    const auto* first = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return {first, first + xcb_get_property_value_length(reply.get())};
 }
 
 }  // namespace
@@ -150,10 +162,13 @@ void X11Frame::findManager() {
                              internAtom(connection_, "_NET_SUPPORTED"),
                              internAtom(connection_, "_NET_REQUEST_FRAME_EXTENTS"),
                              internAtom(connection_, "_NET_FRAME_EXTENTS"),
-                             internAtom(connection_, "WM_STATE")};
+                             internAtom(connection_, "WM_STATE"),
+                             internAtom(connection_, "_NET_WM_NAME"),
+                             internAtom(connection_, "UTF8_STRING")};
     atoms_ = {atomOf(connection_, cookies[0]), atomOf(connection_, cookies[1]),
               atomOf(connection_, cookies[2]), atomOf(connection_, cookies[3]),
-              atomOf(connection_, cookies[4])};
+              atomOf(connection_, cookies[4]), atomOf(connection_, cookies[5]),
+              atomOf(connection_, cookies[6])};
     constexpr std::uint32_t mostSupported = 1024;
     const auto check = getProperty(connection_, root_, atoms_.supportingCheck, XCB_ATOM_WINDOW, 1);
     const auto supported =
@@ -163,7 +178,12 @@ void X11Frame::findManager() {
     if (checkWindow.size() != 1) {
         return;
     }
+    // Sent before the check, read after it: no round trip more.
+    constexpr std::uint32_t longestName = 64;
+    const auto name =
+        getProperty(connection_, checkWindow[0], atoms_.wmName, atoms_.utf8String, longestName);
     managerRunning_ = namesItself(connection_, atoms_.supportingCheck, checkWindow[0]);
+    frameManager_ = pelora::frameManager(managerRunning_, text(connection_, name));
     const auto supports = [&](std::uint32_t atom) {
         return managerRunning_ && std::find(supportedAtoms.begin(), supportedAtoms.end(), atom) !=
                                       supportedAtoms.end();

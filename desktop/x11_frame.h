@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/outer_rectangle.h"
+
 class QObject;
 class QWidget;
 struct xcb_connection_t;
@@ -49,6 +51,8 @@ public:
     // Whether a window manager runs on the screen (_NET_SUPPORTING_WM_CHECK, checked on the
     // manager's own window as the EWMH asks, so that a manager gone leaves no false trace).
     bool managerRunning() const { return managerRunning_; }
+    // Which manager that is, as far as its frames go (weston's is known by its name).
+    FrameManager frameManager() const { return frameManager_; }
 
     // Asks the manager for the frame it will give the attached window, when it says it answers
     // such requests (_NET_SUPPORTED). Returns at once.
@@ -82,6 +86,8 @@ private:
         std::uint32_t requestFrameExtents = 0;
         std::uint32_t frameExtents = 0;
         std::uint32_t wmState = 0;
+        std::uint32_t wmName = 0;
+        std::uint32_t utf8String = 0;
     };
     void findManager();
 
@@ -92,6 +98,7 @@ private:
     bool managerRunning_ = false;
     bool managerAnswersRequests_ = false;
     bool managerPublishesFrames_ = false;
+    FrameManager frameManager_ = FrameManager::None;
     std::optional<std::chrono::steady_clock::time_point> requestedAt_;
     std::unique_ptr<PropertyWatch> watch_;
 };

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace pelora {
 namespace {
 
@@ -15,39 +18,73 @@ TEST(OuterRectangle, CentresWithTheRealFrameAndLaysOutWithAFrameWhereNoneIsRepor
     struct Case {
         const char* name;
         std::optional<QMargins> reported;
-        bool managerRunning;
+        FrameManager manager;
         std::optional<QMargins> found;
         QMargins centring;
         QMargins layout;
     };
+    constexpr auto none = FrameManager::None;
+    constexpr auto other = FrameManager::Other;
+    constexpr auto weston = FrameManager::Weston;
     const QMargins xfwm4{5, 29, 5, 5};
     const QMargins metacity{0, 37, 0, 0};
-    const QMargins weston{10, 42, 10, 10};
+    const QMargins kwinFound{10, 42, 10, 10};
+    // Weston's frame window: its 6, 27, 6, 6 frame in a 32-pixel shadow.
+    const QMargins westonGiven{38, 59, 38, 38};
     const Case cases[] = {
-        {"bare X server", std::nullopt, false, std::nullopt, QMargins(), assumedFrame},
-        {"a manager that answers", xfwm4, true, std::nullopt, xfwm4, xfwm4},
-        {"a caption bar only", metacity, true, std::nullopt, metacity, metacity},
-        {"a manager that gives no frame", QMargins(), true, std::nullopt, QMargins(), assumedFrame},
-        {"a manager that says nothing, before it takes the window over", std::nullopt, true,
-         std::nullopt, assumedFrame, assumedFrame},
-        {"a manager that draws a frame and says nothing", std::nullopt, true, weston, weston,
+        {"bare X server", std::nullopt, none, std::nullopt, QMargins(), assumedFrame},
+        {"a manager that answers", xfwm4, other, std::nullopt, xfwm4, xfwm4},
+        {"a caption bar only", metacity, other, std::nullopt, metacity, metacity},
+        {"a manager that gives no frame", QMargins(), other, std::nullopt, QMargins(),
          assumedFrame},
-        {"a kiosk rule that removes the frame and says nothing", std::nullopt, true, QMargins(),
+        {"a manager that says nothing, before it takes the window over", std::nullopt, other,
+         std::nullopt, assumedFrame, assumedFrame},
+        {"a manager that draws a frame and says nothing", std::nullopt, other, kwinFound, kwinFound,
+         assumedFrame},
+        {"a kiosk rule that removes the frame and says nothing", std::nullopt, other, QMargins(),
          QMargins(), assumedFrame},
-        {"the published frame before the one found", metacity, true, weston, metacity, metacity},
+        {"the published frame before the one found", metacity, other, kwinFound, metacity,
+         metacity},
+        {"weston, before it takes the window over", std::nullopt, weston, std::nullopt, westonFrame,
+         assumedFrame},
+        {"weston 10, its frame found round the window", std::nullopt, weston, westonGiven,
+         westonFrame, assumedFrame},
+        {"weston 14, its frame published", westonGiven, weston, std::nullopt, westonFrame,
+         assumedFrame},
+        {"weston, a frame without the shadow", std::nullopt, weston, xfwm4, xfwm4, assumedFrame},
+        {"weston, no frame", QMargins(), weston, std::nullopt, QMargins(), assumedFrame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const WindowFrames frames = chooseFrames(c.reported, c.managerRunning, c.found);
+        const WindowFrames frames = chooseFrames(c.reported, c.manager, c.found);
         EXPECT_EQ(frames.centring, c.centring);
         EXPECT_EQ(frames.layout, c.layout);
+    }
+}
+
+TEST(OuterRectangle, KnowsWestonsManagerByItsName) {
+    struct Case {
+        bool running;
+        std::string_view name;
+        FrameManager manager;
+    };
+    const Case cases[] = {
+        {false, "", FrameManager::None},           {false, "Weston WM", FrameManager::None},
+        {true, "Weston WM", FrameManager::Weston}, {true, "Openbox", FrameManager::Other},
+        {true, "KWin", FrameManager::Other},       {true, "", FrameManager::Other},
+        {true, "Weston", FrameManager::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.running ? " running" : " gone"));
+        EXPECT_EQ(frameManager(c.running, c.name), c.manager);
     }
 }
 
 // The board is centred on the outer size: with the assumed frame it lands below the header's
 // 85-pixel bar, where it lands on a desktop that reports a 1, 20, 1, 1 frame.
 TEST(OuterRectangle, PutsTheBoardBelowTheHeaderWhenNoFrameIsReported) {
-    const QRect outer = logicalRectangle(client.marginsAdded(chooseFrames({}, false).layout), 1.0);
+    const QRect outer =
+        logicalRectangle(client.marginsAdded(chooseFrames({}, FrameManager::None).layout), 1.0);
     EXPECT_EQ(outer, QRect(91, 38, 1097, 705));
     const double boardTop = outer.height() / 2.0 - 520 / 2.0;
     EXPECT_DOUBLE_EQ(boardTop, 92.5);

@@ -9,16 +9,25 @@ namespace {
 
 constexpr int monitorStartMs = 10000;
 
+QString matchRule(const QString& destination, const QString& member, const QString& firstArgument) {
+    QString rule =
+        QStringLiteral("type='method_call',destination='%1',member='%2'").arg(destination, member);
+    if (!firstArgument.isEmpty()) {
+        rule += QStringLiteral(",arg0='%1'").arg(firstArgument);
+    }
+    return rule;
+}
+
 }  // namespace
 
 // The monitor prints the bus's NameAcquired for itself once it is a monitor: from then on,
 // nothing that matches is missed.
-BusWatch::BusWatch(const PrivateBus& bus, const QString& destination, const QString& member)
+BusWatch::BusWatch(const PrivateBus& bus, const QString& destination, const QString& member,
+                   const QString& firstArgument)
     : member_(member),
       monitor_(QStringLiteral("dbus-monitor"),
                {QStringLiteral("--address"), bus.address(),
-                QStringLiteral("type='method_call',destination='%1',member='%2'")
-                    .arg(destination, member)},
+                matchRule(destination, member, firstArgument)},
                QProcessEnvironment::systemEnvironment(),
                GuardedProcess::Output::StandardOutputKept) {
     watching_ = monitor_.started() && !monitor_.readLine(monitorStartMs).isEmpty();

@@ -11,9 +11,11 @@ namespace pelora::e2e {
 
 class BusWatch {
 public:
-    // Starts watching the method calls `member` sent to `destination`, and waits until the
-    // monitor is in place; watching() says whether it is.
-    BusWatch(const PrivateBus& bus, const QString& destination, const QString& member);
+    // Starts watching the method calls `member` sent to `destination`, with `firstArgument` as
+    // their first argument when one is given, and waits until the monitor is in place; watching()
+    // says whether it is.
+    BusWatch(const PrivateBus& bus, const QString& destination, const QString& member,
+             const QString& firstArgument = {});
     bool watching() const { return watching_; }
     // Waits at most timeoutMs for the next such call; false when none comes.
     bool nextCall(int timeoutMs);

@@ -52,10 +52,12 @@ TEST_P(IdleServiceArrivalE2E, AServiceStartedAfterTheShowIsHeldAsSoonAsItTakesIt
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     // Late: after the show's first question has gone out on its last way (and been refused, with
-    // no service on the bus), so that only the service's arrival can bring the hold.
+    // no service on the bus), so that only the service's arrival can bring the hold. The show
+    // asks each way's service through its owner, which it asks the bus for first: with no service
+    // on the bus, that is the question that goes out, and the bus that refuses it.
     const IdleRoute& lastWay = idleRoutes.back();
-    BusWatch lastQuestion(bus, QString::fromLatin1(lastWay.service),
-                          QString::fromLatin1(lastWay.inhibit));
+    BusWatch lastQuestion(bus, QStringLiteral("org.freedesktop.DBus"),
+                          QStringLiteral("GetNameOwner"), QString::fromLatin1(lastWay.service));
     ASSERT_TRUE(lastQuestion.watching()) << "dbus-monitor did not start";
     const auto show = startShowWith(bus.environment(), GuardedProcess::Output::Forwarded);
     ASSERT_NE(show, nullptr);

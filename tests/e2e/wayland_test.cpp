@@ -1,7 +1,8 @@
 // The show on a Wayland desktop (weston, with Xwayland): started as a desktop session starts it,
 // without a chosen Qt platform, it shows through Xwayland, where it can centre its window and
-// keep it fixed; its board lies below the header's white line although weston publishes no
-// frame; and a platform the user chose is kept.
+// keep it fixed, centred with the frame weston shows round it; its board lies below the
+// header's white line whether weston publishes its frame (weston 14, its shadow included) or not
+// (weston 10); and a platform the user chose is kept.
 #include <QRegularExpression>
 #include <thread>
 
@@ -63,6 +64,16 @@ TEST_F(WaylandDesktopE2E, ShowsThroughXwaylandCentredWithAFixedSize) {
     EXPECT_EQ(client->size(), box::client);
     EXPECT_LE(std::abs(offCentre.x()), westonFrameAllowance) << "client at " << client->x();
     EXPECT_LE(std::abs(offCentre.y()), westonFrameAllowance) << "client at " << client->y();
+    // Centred as on other desktops, with the frame seen round it: weston's frame window holds
+    // that frame in a shadow as wide on every side, so it is centred when the frame is. Weston
+    // places the window once, where it was created, and takes no later move: a window created
+    // for another frame than weston's stays off centre by the difference.
+    const std::optional<QRect> framed = holderRectangle(*weston_, show->window());
+    ASSERT_TRUE(framed);
+    const QPointF framedOffCentre =
+        QRectF(*framed).center() - QRectF(QPoint(), XSession::screenSize).center();
+    EXPECT_LE(std::abs(framedOffCentre.x()), 0.5) << "frame window at " << framed->x();
+    EXPECT_LE(std::abs(framedOffCentre.y()), 0.5) << "frame window at " << framed->y();
     // Fixed: the smallest and the largest size the window accepts are its own.
     const QString hints = QString::fromUtf8(
         weston_

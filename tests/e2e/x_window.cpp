@@ -51,6 +51,24 @@ std::optional<QRect> clientRectangle(const XSession& session, WindowId window) {
     return QRect(*x, *y, *width, *height);
 }
 
+std::optional<QRect> holderRectangle(const XSession& session, WindowId window) {
+    const ToolResult tree =
+        session.run(QStringLiteral("xwininfo"),
+                    {QStringLiteral("-tree"), QStringLiteral("-id"), hexId(window)});
+    static const QRegularExpression parentPattern(
+        QStringLiteral("Parent window id: (0x[0-9a-fA-F]+)( \\(the root window\\))?"));
+    const QRegularExpressionMatch parent = parentPattern.match(QString::fromUtf8(tree.output));
+    if (tree.exitCode != 0 || !parent.hasMatch()) {
+        return std::nullopt;
+    }
+    if (parent.capturedLength(2) > 0) {
+        return clientRectangle(session, window);
+    }
+    bool ok = false;
+    const WindowId holder = parent.captured(1).toULongLong(&ok, 16);
+    return ok ? clientRectangle(session, holder) : std::nullopt;
+}
+
 QString property(const XSession& session, WindowId window, const QString& name) {
     const ToolResult printed =
         session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), hexId(window), name});

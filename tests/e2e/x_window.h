@@ -30,6 +30,10 @@ std::optional<WindowId> findViewableWindow(const XSession& session, qint64 proce
 // The client area on the screen, from xwininfo.
 std::optional<QRect> clientRectangle(const XSession& session, WindowId window);
 
+// The rectangle on the screen of the window that holds the client, the window manager's frame
+// (the client's own where it has not been reparented), from xwininfo.
+std::optional<QRect> holderRectangle(const XSession& session, WindowId window);
+
 // The property as xprop prints it ("NAME(TYPE) = value" or "NAME:  not found."), one string.
 QString property(const XSession& session, WindowId window, const QString& name);
 
