@@ -182,11 +182,11 @@ void X11Frame::findManager() {
     constexpr std::uint32_t longestName = 64;
     const auto name =
         getProperty(connection_, checkWindow[0], atoms_.wmName, atoms_.utf8String, longestName);
-    managerRunning_ = namesItself(connection_, atoms_.supportingCheck, checkWindow[0]);
-    frameManager_ = pelora::frameManager(managerRunning_, text(connection_, name));
+    const bool running = namesItself(connection_, atoms_.supportingCheck, checkWindow[0]);
+    frameManager_ = pelora::frameManager(running, text(connection_, name));
     const auto supports = [&](std::uint32_t atom) {
-        return managerRunning_ && std::find(supportedAtoms.begin(), supportedAtoms.end(), atom) !=
-                                      supportedAtoms.end();
+        return managerRunning() && std::find(supportedAtoms.begin(), supportedAtoms.end(), atom) !=
+                                       supportedAtoms.end();
     };
     managerAnswersRequests_ = supports(atoms_.requestFrameExtents);
     managerPublishesFrames_ = supports(atoms_.frameExtents);

@@ -50,7 +50,7 @@ public:
 
     // Whether a window manager runs on the screen (_NET_SUPPORTING_WM_CHECK, checked on the
     // manager's own window as the EWMH asks, so that a manager gone leaves no false trace).
-    bool managerRunning() const { return managerRunning_; }
+    bool managerRunning() const { return frameManager_ != FrameManager::None; }
     // Which manager that is, as far as its frames go (weston's is known by its name).
     FrameManager frameManager() const { return frameManager_; }
 
@@ -95,7 +95,6 @@ private:
     std::uint32_t window_ = 0;
     std::uint32_t root_ = 0;
     Atoms atoms_;
-    bool managerRunning_ = false;
     bool managerAnswersRequests_ = false;
     bool managerPublishesFrames_ = false;
     FrameManager frameManager_ = FrameManager::None;
