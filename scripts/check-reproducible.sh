@@ -5,9 +5,13 @@
 # its files' times, the umask (077, as root and hardened machines often have) and the time zone.
 # On a difference it says what differs. lintian must find neither an error nor a warning in the
 # package built under umask 077: its folders and files keep the modes Debian expects.
-#   scripts/check-reproducible.sh [--against <build folder>] [<repository> [<commit>]]
+#   scripts/check-reproducible.sh [--against <build folder>] [--keep-second <folder>]
+#                                 [<repository> [<commit>]]
 # By default both builds are clean clones of the commit (this checkout's HEAD unless named), built
-# as a packager does (a plain Release configure without the tests, then cpack). With --against,
+# as a packager does (a plain Release configure without the tests and with the test tools
+# unfindable, everything built, then cpack). With --keep-second, the second clone is made in
+# <folder>/checkout/pelora and kept with its build (build/), whatever the outcome: the packaging
+# tests check that packager's build further instead of building the program once more. With --against,
 # the first package is made by cpack from that existing build folder (the tests' build, whose
 # program is already built) and the clean clone is configured with the same build type: one build
 # instead of two. That holds only when the folder was built from the commit itself, so when the
@@ -17,10 +21,18 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 against=
-if [[ ${1:-} == --against ]]; then
-    against=$(cd "$2" && pwd)
+keep_second=
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+    --against) against=$(cd "$2" && pwd) ;;
+    --keep-second) keep_second=$(mkdir -p "$2" && cd "$2" && pwd) ;;
+    *)
+        echo "check-reproducible: unknown option $1" >&2
+        exit 2
+        ;;
+    esac
     shift 2
-fi
+done
 repository=${1:-$root}
 if ! commit=$(git -C "$repository" rev-parse --verify "${2:-HEAD}^{commit}" 2>/dev/null); then
     echo "check-reproducible: $repository is not a git checkout with ${2:-HEAD}: nothing to compare"
@@ -59,13 +71,12 @@ build_package() {
     if [[ -n $files_time ]]; then
         find "$clone" -path "$clone/.git" -prune -o -exec touch -h -d "$files_time" {} +
     fi
-    # Only what the package holds is built: the program, the icons and the compressed documents.
     if ! (
         umask "$mask" && export TZ=$zone &&
             cmake -S "$clone" -B "$clone/build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
-                -DBUILD_TESTING=OFF &&
-            cmake --build "$clone/build" --parallel "$(nproc)" \
-                --target pelora pelora_icons pelora_documents &&
+                -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+                -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON &&
+            cmake --build "$clone/build" --parallel "$(nproc)" &&
             cd "$clone/build" && cpack -G DEB
     ) >"$log" 2>&1; then
         echo "FAIL: building the package in $clone failed:" >&2
@@ -101,7 +112,8 @@ else
     echo "check-reproducible: building the package of $commit twice (dates from $epoch)"
     first=$(build_package "$work/one/pelora" 022 UTC "")
 fi
-second=$(build_package "$work/second-build/checkout/pelora" 077 Pacific/Auckland "2001-02-03 04:05:06")
+second_folder=${keep_second:-$work/second-build}
+second=$(build_package "$second_folder/checkout/pelora" 077 Pacific/Auckland "2001-02-03 04:05:06")
 
 failures=0
 for package in "$first" "$second"; do
