@@ -50,7 +50,9 @@ XSession::XSession(Desktop desktop, QSize screen) : desktop_(desktop), screen_(s
     startServer();
     if (desktop_ == Desktop::ResizableXephyr) {
         startXephyr();
-    } else if (desktop_ == Desktop::Xfwm4OnXvfb) {
+    }
+    takeTheTestKeyboard();
+    if (desktop_ == Desktop::Xfwm4OnXvfb) {
         startXfwm4();
     } else if (desktop_ == Desktop::OpenboxOnXvfb) {
         startWindowManager();
@@ -63,6 +65,21 @@ XSession::XSession(Desktop desktop, QSize screen) : desktop_(desktop), screen_(s
 }
 
 XSession::XSession(QSize screen) : XSession(Desktop::OpenboxOnXvfb, screen) {}
+
+// The tests' keys (xdotool) come from the server's test keyboard. The first of them makes the
+// server tell its clients that the keyboard mapping changed (a MappingNotify, for every key), and
+// a window manager then takes its key bindings anew: openbox drops every grab and takes them again,
+// and a key pressed in between reaches the focused window instead of the manager (an alt+F4 then
+// goes to the show, which leaves that key to the manager, and nothing closes). One key that nothing
+// binds, pressed before any manager starts, makes that first key harmless.
+void XSession::takeTheTestKeyboard() const {
+    const ToolResult shift =
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
+    if (!shift.finished || shift.exitCode != 0) {
+        throw std::runtime_error("xdotool could not press a key on " + display_.toStdString() +
+                                 ": " + shift.errors.toStdString());
+    }
+}
 
 XSession::~XSession() = default;
 

@@ -91,6 +91,7 @@ private:
     bool startServerOn(int number);
     // Xephyr on its own display inside the Xvfb display, which becomes its host.
     void startXephyr();
+    void takeTheTestKeyboard() const;
     // openbox with its own configuration, or one that decorates no window.
     void startWindowManager(bool decorated = true);
     QString undecoratedConfiguration();
