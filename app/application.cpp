@@ -34,6 +34,10 @@ int TApplication::Run() {
         return 0;
     }
     log_.started(PELORA_VERSION);
+    // A show seen on the screen has its start in the record, even if it is killed at once: the
+    // line is out before the window is made (a reader that does not read holds it up a second at
+    // most).
+    output_.waitUntilWritten(StandardOutputLines::closeGrace);
     if (options_.fillScreen && platformShowsWindows()) {
         fill_ = std::make_unique<ScreenFill>(QSize(TForm1::ClientWidth, TForm1::ClientHeight));
     }

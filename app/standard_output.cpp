@@ -22,6 +22,8 @@ struct StandardOutputLines::Queue {
     std::condition_variable wake;
     std::condition_variable done;
     std::deque<std::string> lines;
+    // A line taken from `lines` whose write has not returned yet.
+    bool writing = false;
     std::size_t dropped = 0;
     bool closing = false;
     bool finished = false;
@@ -112,6 +114,12 @@ void StandardOutputLines::writeLine(const std::string& line) {
     queue_->wake.notify_one();
 }
 
+bool StandardOutputLines::waitUntilWritten(std::chrono::milliseconds most) {
+    std::unique_lock lock(queue_->mutex);
+    return queue_->done.wait_for(lock, most,
+                                 [this] { return queue_->lines.empty() && !queue_->writing; });
+}
+
 void StandardOutputLines::writeLines(const std::shared_ptr<Queue>& queue) {
     bool broken = false;
     std::unique_lock lock(queue->mutex);
@@ -124,6 +132,7 @@ void StandardOutputLines::writeLines(const std::shared_ptr<Queue>& queue) {
         }
         const std::string text = std::move(queue->lines.front());
         queue->lines.pop_front();
+        queue->writing = true;
         const std::size_t dropped = std::exchange(queue->dropped, 0);
         lock.unlock();
         if (dropped > 0) {
@@ -138,6 +147,8 @@ void StandardOutputLines::writeLines(const std::shared_ptr<Queue>& queue) {
             }
         }
         lock.lock();
+        queue->writing = false;
+        queue->done.notify_all();
     }
 }
 

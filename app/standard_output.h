@@ -35,6 +35,10 @@ public:
 
     // Queues the line and returns at once; a line break is added.
     void writeLine(const std::string& line) override;
+    // Waits until every line queued so far has been written, or `most` has passed (a reader that
+    // does not read); whether they were. For a line that must be out before what follows is seen:
+    // the show's start, before its window.
+    bool waitUntilWritten(std::chrono::milliseconds most);
 
 private:
     struct Queue;

@@ -81,6 +81,28 @@ TEST(StandardOutputLines, EachLineReachesAReaderAsItIsWritten) {
     EXPECT_EQ(read, "une\ndeux\n");
 }
 
+// A line waited for is in the pipe when the wait returns: read at once, without waiting.
+TEST(StandardOutputLines, ALineWaitedForIsInThePipe) {
+    Pipe pipe;
+    StandardOutputLines output(pipe.writing());
+    output.writeLine("2026-12-12T15:40:02+01:00 début version=1.0");
+    ASSERT_TRUE(output.waitUntilWritten(std::chrono::seconds(10)));
+    EXPECT_EQ(pipe.read(0), "2026-12-12T15:40:02+01:00 début version=1.0\n");
+}
+
+// With a reader that does not read, the wait gives up and says so.
+TEST(StandardOutputLines, TheWaitForAReaderThatDoesNotReadEnds) {
+    Pipe pipe;
+    pipe.fill();
+    StandardOutputLines output(pipe.writing());
+    output.writeLine("début version=1.0");
+    EXPECT_FALSE(output.waitUntilWritten(std::chrono::milliseconds(50)));
+    std::string read;
+    while (read.find("début version=1.0\n") == std::string::npos) {
+        read += pipe.read();
+    }
+}
+
 // A reader that stopped reading: the writer is never held up, and once the reader reads again
 // every line comes, whole and in order.
 TEST(StandardOutputLines, AFullPipeHoldsNothingUpAndLosesNothing) {
