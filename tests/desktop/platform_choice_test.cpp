@@ -10,7 +10,7 @@
 namespace pelora {
 namespace {
 
-struct Case {
+struct PlatformCase {
     const char* name;
     PlatformSetting setting;
     std::optional<std::string> expected;
@@ -19,7 +19,7 @@ struct Case {
 TEST(PlatformChoice, ChoosesPerSessionWhatKeepsTheScreenLitAndTheWindowPlaced) {
     // chosen by the user, DISPLAY, WAYLAND_DISPLAY, idle service on the bus, compositor's
     // idle-inhibit protocol.
-    const std::vector<Case> cases{
+    const std::vector<PlatformCase> cases{
         // A bus service holds the screen for an X client too: X places the window.
         {"GNOME on Wayland (session manager, no protocol)",
          {false, true, true, true, false},
@@ -40,7 +40,7 @@ TEST(PlatformChoice, ChoosesPerSessionWhatKeepsTheScreenLitAndTheWindowPlaced) {
         {"the user chose, Wayland with Xwayland", {true, true, true, true, false}, std::nullopt},
         {"the user chose, X11 only", {true, true, false, false, false}, std::nullopt},
     };
-    for (const Case& c : cases) {
+    for (const PlatformCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(platformToAskFor(c.setting), c.expected);
     }

@@ -10,7 +10,7 @@
 namespace pelora {
 namespace {
 
-const QSize client{1095, 684};
+const QSize clientSize{1095, 684};
 
 TEST(ScreenFill, TakesTheLargestScaleThatFitsBothAxesAndCentresTheWindow) {
     struct Case {
@@ -37,9 +37,9 @@ TEST(ScreenFill, TakesTheLargestScaleThatFitsBothAxesAndCentresTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const double scale = fillingScale(c.screen.size(), client);
+        const double scale = fillingScale(c.screen.size(), clientSize);
         EXPECT_DOUBLE_EQ(scale, c.scale);
-        const QRect area = filledClientArea(c.screen, client, scale);
+        const QRect area = filledClientArea(c.screen, clientSize, scale);
         EXPECT_EQ(area, c.area);
         EXPECT_TRUE(c.screen.contains(area));
     }
@@ -50,14 +50,14 @@ TEST(ScreenFill, TakesTheLargestScaleThatFitsBothAxesAndCentresTheWindow) {
 // the device frame divided by the scale, and the board would sit higher than at scale 1.
 TEST(ScreenFill, TheLayoutReadsTheOuterSizeOfScaleOneAtEveryScale) {
     const QRect atScaleOne =
-        logicalRectangle(QRect(QPoint(92, 58), client).marginsAdded(assumedFrame), 1.0);
+        logicalRectangle(QRect(QPoint(92, 58), clientSize).marginsAdded(assumedFrame), 1.0);
     ASSERT_EQ(atScaleOne.size(), QSize(1097, 705));
     for (const QRect& screen : {QRect(0, 0, 1920, 1080), QRect(0, 0, 3840, 2160),
                                 QRect(0, 0, 1280, 720), QRect(0, 0, 1024, 768)}) {
         SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
-        const double scale = fillingScale(screen.size(), client);
-        const QRect area = filledClientArea(screen, client, scale);
-        const QRect outer = filledOuterRectangle(area, client, assumedFrame, scale);
+        const double scale = fillingScale(screen.size(), clientSize);
+        const QRect area = filledClientArea(screen, clientSize, scale);
+        const QRect outer = filledOuterRectangle(area, clientSize, assumedFrame, scale);
         EXPECT_EQ(outer.size(), atScaleOne.size());
         EXPECT_NEAR(outer.left() + 1, area.left() / scale, 0.5);
         EXPECT_NE(logicalRectangle(area.marginsAdded(assumedFrame), scale).size(),

@@ -14,8 +14,8 @@ namespace {
 using testing::HeadlessShow;
 using testing::SimulatedPlatform;
 
-constexpr double frame = 0.0105;
-const std::string refusal =
+constexpr double refusedDrawFrame = 0.0105;
+const std::string refusalReason =
     "Tirage impossible : le générateur aléatoire du système ne peut pas "
     "être lu (erreur 38)";
 
@@ -57,9 +57,9 @@ protected:
 };
 
 TEST_F(RefusedDraw, AtStartUpNoBallFliesAndTheShowRestsUntilItTriesAgain) {
-    platform.refusePicks(refusal);
+    platform.refusePicks(refusalReason);
     startGuarded();
-    ASSERT_EQ(errors, std::vector<std::string>{refusal});
+    ASSERT_EQ(errors, std::vector<std::string>{refusalReason});
     expectResting(0);
     EXPECT_EQ(launches(), 0);
     EXPECT_FALSE(stage().nextDrawButtonVisible);
@@ -69,7 +69,7 @@ TEST_F(RefusedDraw, AtStartUpNoBallFliesAndTheShowRestsUntilItTriesAgain) {
     const double boardOut = when([&] { return show.FloatAnimation(31).Running(); });
     EXPECT_NEAR(boardOut, 10.0, 1e-9);
     EXPECT_EQ(stage().footer, "Tirage impossible, nouvel essai dans 04'50");
-    EXPECT_NEAR(when([&] { return stage().nextDrawButtonVisible; }), 14.0, 2 * frame);
+    EXPECT_NEAR(when([&] { return stage().nextDrawButtonVisible; }), 14.0, 2 * refusedDrawFrame);
     EXPECT_TRUE(stage().recapPanelVisible);
     EXPECT_EQ(launches(), 0);
 
@@ -91,11 +91,11 @@ TEST_F(RefusedDraw, AfterARestThePanelComesBackAndTheLastDrawIsNotShownAgain) {
     show.start();
     when([&] { return state().coup == 13; }, 200.0);
     const auto lastRow = stage().recap.back();
-    platform.refusePicks(refusal);
+    platform.refusePicks(refusalReason);
 
     // The countdown ends, the panel slides out, and the next draw is refused.
     when([&] { return !platform.errors().empty(); });
-    EXPECT_EQ(platform.errors(), std::vector<std::string>{refusal});
+    EXPECT_EQ(platform.errors(), std::vector<std::string>{refusalReason});
     expectResting(1);
     EXPECT_EQ(stage().recap.back(), lastRow);
     EXPECT_EQ(stage().footer, "Tirage impossible, nouvel essai dans 04'50");

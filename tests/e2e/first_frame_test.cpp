@@ -13,10 +13,10 @@ namespace {
 
 using pelora::testing::hasColourAt;
 
-constexpr auto firstPaintTimeout = std::chrono::milliseconds(5000);
-constexpr auto statusClearTimeout = std::chrono::milliseconds(3000);
-constexpr auto backToBack = std::chrono::milliseconds(0);
-constexpr auto statusPollPeriod = std::chrono::milliseconds(100);
+constexpr auto firstFrameTimeout = std::chrono::milliseconds(5000);
+constexpr auto statusClearsWithin = std::chrono::milliseconds(3000);
+constexpr auto framesBackToBack = std::chrono::milliseconds(0);
+constexpr auto statusPolledEvery = std::chrono::milliseconds(100);
 // The flying ball may cover up to two tiles in the first frame.
 constexpr int mostTilesUnderTheBall = 2;
 
@@ -30,7 +30,7 @@ public:
             return;
         }
         // The window may be viewable a moment before its first paint reaches the screen.
-        const auto painted = show->watchFor(firstPaintTimeout, isPainted, backToBack);
+        const auto painted = show->watchFor(firstFrameTimeout, isPainted, framesBackToBack);
         if (!painted) {
             return;
         }
@@ -43,11 +43,11 @@ public:
         statusFrame_ = frame_;
         if (ball_.intersects(box::statusLabel)) {
             const auto clear = show->watchFor(
-                statusClearTimeout,
+                statusClearsWithin,
                 [](const QImage& client) {
                     return !flyingBall(client).intersects(box::statusLabel);
                 },
-                statusPollPeriod);
+                statusPolledEvery);
             statusFrame_ = clear ? clear->snapshot.client : QImage();
         }
     }
@@ -59,7 +59,7 @@ public:
 
 protected:
     void SetUp() override {
-        ASSERT_FALSE(frame_.isNull()) << "no painted frame within " << firstPaintTimeout.count()
+        ASSERT_FALSE(frame_.isNull()) << "no painted frame within " << firstFrameTimeout.count()
                                       << " ms of the window mapping";
     }
 

@@ -19,9 +19,6 @@ constexpr int firstQuestionWithinMs = 30000;
 constexpr int quietMs = 2000;
 constexpr int closeMs = 5000;
 
-const QString applicationName = QStringLiteral("Pelora");
-const QString reason = QStringLiteral("Tirage en cours d'affichage");
-
 struct LateService {
     std::string name;
     QStringList options;
@@ -34,16 +31,10 @@ void PrintTo(const LateService& service, std::ostream* out) {
 
 QStringList inhibitFields(const LateService& service, const ShowProgram& show) {
     if (service.gnome) {
-        return {applicationName, QString::number(show.window()), reason, QStringLiteral("8")};
+        return {inhibitingApplication, QString::number(show.window()), inhibitingReason,
+                QStringLiteral("8")};
     }
-    return {applicationName, reason};
-}
-
-void expectInhibit(const std::optional<ServiceCall>& call, const QStringList& fields,
-                   const char* when) {
-    ASSERT_TRUE(call.has_value()) << "no Inhibit " << when;
-    EXPECT_EQ(call->kind, ServiceCall::Kind::Inhibit) << when;
-    EXPECT_EQ(call->fields, fields) << when << ": " << call->fields.join(u'|').toStdString();
+    return {inhibitingApplication, inhibitingReason};
 }
 
 class IdleServiceArrivalE2E : public DisplayTestWithParam<LateService> {};

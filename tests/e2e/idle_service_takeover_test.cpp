@@ -18,9 +18,9 @@ namespace pelora::e2e {
 namespace {
 
 // Generous: the stand-in's held-back answer, the show's start on a loaded machine.
-constexpr int callTimeoutMs = 10000;
+constexpr int takeoverCallTimeoutMs = 10000;
 // After the service holds nothing, a hold that comes within this would be seen.
-constexpr int quietMs = 1500;
+constexpr int takeoverQuietMs = 1500;
 const QString lateAnswer = QStringLiteral("3000");
 
 enum class End { Minimise, Close };
@@ -59,7 +59,7 @@ TEST_P(IdleServiceTakeoverE2E, NoServiceHoldsAnythingOnceTheShowIsMinimisedOrClo
     ASSERT_TRUE(former.ready());
     const auto show = startShowWith(bus.environment(), GuardedProcess::Output::ErrorsKept);
     ASSERT_NE(show, nullptr);
-    const std::optional<ServiceCall> asked = former.next(callTimeoutMs);
+    const std::optional<ServiceCall> asked = former.next(takeoverCallTimeoutMs);
     ASSERT_TRUE(asked.has_value()) << "the first owner was not asked";
     ASSERT_EQ(asked->kind, ServiceCall::Kind::Inhibit);
 
@@ -70,9 +70,9 @@ TEST_P(IdleServiceTakeoverE2E, NoServiceHoldsAnythingOnceTheShowIsMinimisedOrClo
         if (!takeover.endAtOnce) {
             // The show is still on screen: the former owner, still on the bus, is given its
             // cookie back by a call (its caller has not gone), and the new owner is asked.
-            EXPECT_TRUE(former.holdsNothing(callTimeoutMs, quietMs))
+            EXPECT_TRUE(former.holdsNothing(takeoverCallTimeoutMs, takeoverQuietMs))
                 << "the former owner still holds" << heldList(former);
-            const std::optional<ServiceCall> askedNext = next->next(callTimeoutMs);
+            const std::optional<ServiceCall> askedNext = next->next(takeoverCallTimeoutMs);
             ASSERT_TRUE(askedNext.has_value()) << "the new owner was not asked";
             EXPECT_EQ(askedNext->kind, ServiceCall::Kind::Inhibit);
         }
@@ -82,21 +82,21 @@ TEST_P(IdleServiceTakeoverE2E, NoServiceHoldsAnythingOnceTheShowIsMinimisedOrClo
         show->minimise();
     } else {
         show->askWindowManagerToClose();
-        ASSERT_TRUE(show->process().waitForExit(callTimeoutMs));
+        ASSERT_TRUE(show->process().waitForExit(takeoverCallTimeoutMs));
     }
-    EXPECT_TRUE(former.holdsNothing(callTimeoutMs, quietMs))
+    EXPECT_TRUE(former.holdsNothing(takeoverCallTimeoutMs, takeoverQuietMs))
         << "the first owner still holds" << heldList(former);
     if (next) {
-        EXPECT_TRUE(next->holdsNothing(callTimeoutMs, quietMs))
+        EXPECT_TRUE(next->holdsNothing(takeoverCallTimeoutMs, takeoverQuietMs))
             << "the new owner still holds" << heldList(*next);
     }
 
     if (takeover.end == End::Minimise) {
         EXPECT_TRUE(show->process().running());
         show->askWindowManagerToClose();
-        ASSERT_TRUE(show->process().waitForExit(callTimeoutMs));
-        EXPECT_TRUE(former.holdsNothing(callTimeoutMs, 0));
-        EXPECT_TRUE(next == nullptr || next->holdsNothing(callTimeoutMs, 0));
+        ASSERT_TRUE(show->process().waitForExit(takeoverCallTimeoutMs));
+        EXPECT_TRUE(former.holdsNothing(takeoverCallTimeoutMs, 0));
+        EXPECT_TRUE(next == nullptr || next->holdsNothing(takeoverCallTimeoutMs, 0));
     }
     EXPECT_EQ(show->process().exitCode(), 0);
     EXPECT_EQ(show->process().readAllOutput().toStdString(), "")
@@ -135,7 +135,7 @@ TEST_P(DesktopIdleInhibitorE2E, ACookieThatComesAfterTheInhibitorIsGoneIsGivenBa
         auto inhibitor =
             std::make_unique<DesktopIdleInhibitor>(connection, [] { return std::uint32_t{0}; });
         inhibitor->hold();
-        const std::optional<ServiceCall> asked = service.next(callTimeoutMs, true);
+        const std::optional<ServiceCall> asked = service.next(takeoverCallTimeoutMs, true);
         ASSERT_TRUE(asked.has_value()) << "the service was not asked";
         EXPECT_EQ(asked->kind, ServiceCall::Kind::Inhibit);
         EXPECT_EQ(asked->caller, connection.baseService());
@@ -143,7 +143,7 @@ TEST_P(DesktopIdleInhibitorE2E, ACookieThatComesAfterTheInhibitorIsGoneIsGivenBa
             inhibitor->release();
         }
         inhibitor.reset();
-        EXPECT_TRUE(service.holdsNothing(callTimeoutMs, quietMs, true))
+        EXPECT_TRUE(service.holdsNothing(takeoverCallTimeoutMs, takeoverQuietMs, true))
             << "the service still holds" << heldList(service);
     }
     QDBusConnection::disconnectFromBus(connectionName);

@@ -1,5 +1,7 @@
 #include "e2e/idle_services.h"
 
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 
 namespace pelora::e2e {
@@ -115,6 +117,13 @@ bool IdleServiceStandIn::holdsNothing(int timeoutMs, int quietMs, bool servingEv
     }
     rest(quietMs, servingEvents);
     return held_.empty();
+}
+
+void expectInhibit(const std::optional<ServiceCall>& call, const QStringList& fields,
+                   const char* when) {
+    ASSERT_TRUE(call.has_value()) << "no Inhibit " << when;
+    EXPECT_EQ(call->kind, ServiceCall::Kind::Inhibit) << when;
+    EXPECT_EQ(call->fields, fields) << when << ": " << call->fields.join(u'|').toStdString();
 }
 
 }  // namespace pelora::e2e

@@ -41,6 +41,15 @@ struct ServiceCall {
     QStringList fields;  // Inhibit: its arguments; UnInhibit: "known" or "unknown"
 };
 
+// What the show's Inhibit says: its name and the reason, as a user sees them in the desktop's
+// list of what holds the screen.
+inline const QString inhibitingApplication = QStringLiteral("Pelora");
+inline const QString inhibitingReason = QStringLiteral("Tirage en cours d'affichage");
+
+// The call is an Inhibit with these arguments; `when` names the moment in the failure.
+void expectInhibit(const std::optional<ServiceCall>& call, const QStringList& fields,
+                   const char* when);
+
 class IdleServiceStandIn {
 public:
     // Starts a program with its arguments on some session bus, its standard output kept: for a

@@ -19,12 +19,9 @@ using std::chrono::seconds;
 constexpr seconds saverTimeout(3);
 // The saver's timer ticks in whole seconds and the probe looks ten times a second.
 constexpr milliseconds saverMargin(2500);
-constexpr int callTimeoutMs = 5000;
+constexpr int inhibitCallTimeoutMs = 5000;
 // After the last expected call, a call that comes within this is one too many.
-constexpr int quietMs = 1500;
-
-const QString applicationName = QStringLiteral("Pelora");
-const QString reason = QStringLiteral("Tirage en cours d'affichage");
+constexpr int afterLastCallQuietMs = 1500;
 
 // The program's windows that are viewable: one, unless a message box came up.
 int viewableWindows(const XSession& session, ShowProgram& show) {
@@ -66,19 +63,12 @@ TEST_F(ScreenSaverE2E, StaysOffWhileShownComesOnWhenMinimisedAndGoesOffWhenResto
     EXPECT_TRUE(show->process().running());
     EXPECT_EQ(viewableWindows(session(), *show), 1) << "a box came up beside the show";
     show->askWindowManagerToClose();
-    ASSERT_TRUE(show->process().waitForExit(callTimeoutMs));
+    ASSERT_TRUE(show->process().waitForExit(inhibitCallTimeoutMs));
     EXPECT_EQ(show->process().exitCode(), 0);
     EXPECT_EQ(show->process().readAllOutput().toStdString(), "")
         << "the show said something about the missing service";
     EXPECT_TRUE(saver.becomesWithin(true, saverTimeout + saverMargin))
         << "the saver stays off after the show ended";
-}
-
-void expectInhibit(const std::optional<ServiceCall>& call, const QStringList& fields,
-                   const char* when) {
-    ASSERT_TRUE(call.has_value()) << "no Inhibit " << when;
-    EXPECT_EQ(call->kind, ServiceCall::Kind::Inhibit) << when;
-    EXPECT_EQ(call->fields, fields) << when << ": " << call->fields.join(u'|').toStdString();
 }
 
 // The release of an inhibition: UnInhibit of that cookie from its caller, or the service dropping
@@ -110,9 +100,10 @@ void PrintTo(const IdleService& service, std::ostream* out) {
 QStringList inhibitFields(const IdleService& service, const ShowProgram& show) {
     if (service.gnome) {
         // The X window the inhibition is for, and the flag that keeps the session from idling.
-        return {applicationName, QString::number(show.window()), reason, QStringLiteral("8")};
+        return {inhibitingApplication, QString::number(show.window()), inhibitingReason,
+                QStringLiteral("8")};
     }
-    return {applicationName, reason};
+    return {inhibitingApplication, inhibitingReason};
 }
 
 class IdleServiceE2E : public DisplayTestWithParam<IdleService> {};
@@ -126,22 +117,22 @@ TEST_P(IdleServiceE2E, InhibitsWhileShownAndLetsGoWhenMinimisedAndClosed) {
     ASSERT_NE(show, nullptr);
     const QStringList fields = inhibitFields(GetParam(), *show);
 
-    const std::optional<ServiceCall> first = service.next(callTimeoutMs);
+    const std::optional<ServiceCall> first = service.next(inhibitCallTimeoutMs);
     expectInhibit(first, fields, "at start");
     ASSERT_TRUE(first.has_value());
     show->minimise();
-    expectReleased(service.next(callTimeoutMs), *first, "on minimise", true);
+    expectReleased(service.next(inhibitCallTimeoutMs), *first, "on minimise", true);
     show->restore();
-    const std::optional<ServiceCall> again = service.next(callTimeoutMs);
+    const std::optional<ServiceCall> again = service.next(inhibitCallTimeoutMs);
     expectInhibit(again, fields, "on restore");
     ASSERT_TRUE(again.has_value());
     EXPECT_NE(again->cookie, first->cookie);
 
     show->askWindowManagerToClose();
-    ASSERT_TRUE(show->process().waitForExit(callTimeoutMs));
+    ASSERT_TRUE(show->process().waitForExit(inhibitCallTimeoutMs));
     EXPECT_EQ(show->process().exitCode(), 0);
-    expectReleased(service.next(callTimeoutMs), *again, "on closing");
-    EXPECT_TRUE(service.rest(quietMs).empty()) << "more calls than one a change";
+    expectReleased(service.next(inhibitCallTimeoutMs), *again, "on closing");
+    EXPECT_TRUE(service.rest(afterLastCallQuietMs).empty()) << "more calls than one a change";
 }
 
 const IdleService idleServices[] = {
@@ -165,12 +156,12 @@ TEST_F(IdleInhibitionE2E, AKilledShowIsDroppedByTheService) {
     ASSERT_TRUE(service.ready());
     const auto show = startShowWith(bus.environment(), GuardedProcess::Output::Forwarded);
     ASSERT_NE(show, nullptr);
-    const std::optional<ServiceCall> inhibit = service.next(callTimeoutMs);
-    expectInhibit(inhibit, {applicationName, reason}, "at start");
+    const std::optional<ServiceCall> inhibit = service.next(inhibitCallTimeoutMs);
+    expectInhibit(inhibit, {inhibitingApplication, inhibitingReason}, "at start");
     ASSERT_TRUE(inhibit.has_value());
 
     show->process().kill();
-    const std::optional<ServiceCall> dropped = service.next(callTimeoutMs);
+    const std::optional<ServiceCall> dropped = service.next(inhibitCallTimeoutMs);
     ASSERT_TRUE(dropped.has_value()) << "the killed show's inhibition is still held";
     EXPECT_EQ(dropped->kind, ServiceCall::Kind::Dropped);
     EXPECT_EQ(dropped->cookie, inhibit->cookie);
@@ -185,15 +176,17 @@ TEST_F(IdleInhibitionE2E, MinimisedBeforeTheServiceAnswersLetsGoOnceItDoes) {
     ASSERT_TRUE(service.ready());
     const auto show = startShowWith(bus.environment(), GuardedProcess::Output::Forwarded);
     ASSERT_NE(show, nullptr);
-    const std::optional<ServiceCall> inhibit = service.next(callTimeoutMs);
+    const std::optional<ServiceCall> inhibit = service.next(inhibitCallTimeoutMs);
     show->minimise();
-    expectInhibit(inhibit, {applicationName, reason}, "at start");
+    expectInhibit(inhibit, {inhibitingApplication, inhibitingReason}, "at start");
     ASSERT_TRUE(inhibit.has_value());
-    expectReleased(service.next(callTimeoutMs), *inhibit, "once the answer came", true);
+    expectReleased(service.next(inhibitCallTimeoutMs), *inhibit, "once the answer came", true);
 
     show->restore();
-    expectInhibit(service.next(callTimeoutMs), {applicationName, reason}, "on restore");
-    EXPECT_TRUE(service.rest(quietMs + 3000).empty()) << "more calls than one a change";
+    expectInhibit(service.next(inhibitCallTimeoutMs), {inhibitingApplication, inhibitingReason},
+                  "on restore");
+    EXPECT_TRUE(service.rest(afterLastCallQuietMs + 3000).empty())
+        << "more calls than one a change";
     EXPECT_TRUE(show->process().running());
 }
 
@@ -207,8 +200,10 @@ TEST_F(IdleInhibitionE2E, TheFreedesktopServiceIsPreferredToGnomes) {
     ASSERT_TRUE(gnome.ready());
     const auto show = startShowWith(bus.environment(), GuardedProcess::Output::Forwarded);
     ASSERT_NE(show, nullptr);
-    expectInhibit(freedesktop.next(callTimeoutMs), {applicationName, reason}, "at start");
-    EXPECT_TRUE(gnome.rest(quietMs).empty()) << "GNOME's session manager was asked too";
+    expectInhibit(freedesktop.next(inhibitCallTimeoutMs), {inhibitingApplication, inhibitingReason},
+                  "at start");
+    EXPECT_TRUE(gnome.rest(afterLastCallQuietMs).empty())
+        << "GNOME's session manager was asked too";
     EXPECT_TRUE(freedesktop.rest(0).empty());
 }
 

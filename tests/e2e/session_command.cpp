@@ -9,7 +9,6 @@
 namespace pelora::e2e {
 namespace {
 
-const QString captionPattern = QStringLiteral("^Pelora - V1\\.0");
 constexpr auto pollPeriod = std::chrono::milliseconds(50);
 
 }  // namespace
@@ -17,7 +16,7 @@ constexpr auto pollPeriod = std::chrono::milliseconds(50);
 std::optional<WindowId> showWindow(const XSession& session, WindowId except) {
     const ToolResult found = session.run(QStringLiteral("xdotool"),
                                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--name"), captionPattern});
+                                          QStringLiteral("--name"), showCaptionPattern});
     for (const QString& line : QString::fromLatin1(found.output).split(u'\n', Qt::SkipEmptyParts)) {
         bool ok = false;
         const WindowId window = line.toULongLong(&ok);

@@ -32,7 +32,7 @@ constexpr auto firstWindowTimeout = seconds(10);
 constexpr auto backAfterKill = seconds(6);
 constexpr auto linesWithin = seconds(10);
 constexpr int stopsWithinMs = 4000;
-constexpr auto pollPeriod = milliseconds(100);
+constexpr auto journalPollPeriod = milliseconds(100);
 
 const QString readyMark = QStringLiteral("/run/systemd/pelora-test-ready");
 
@@ -101,7 +101,7 @@ public:
                                     readyMark)) {
                 return true;
             }
-            std::this_thread::sleep_for(pollPeriod);
+            std::this_thread::sleep_for(journalPollPeriod);
         }
         return false;
     }
@@ -200,7 +200,7 @@ TEST_P(SessionJournalE2E, TheLinesAreWhereTheJournalIsAndTheShowIsUpEitherWay) {
             again.reset();
         }
         if (!again) {
-            std::this_thread::sleep_for(pollPeriod);
+            std::this_thread::sleep_for(journalPollPeriod);
         }
     }
     EXPECT_TRUE(again) << "no show within 6 s of the kill";
@@ -214,7 +214,7 @@ TEST_P(SessionJournalE2E, TheLinesAreWhereTheJournalIsAndTheShowIsUpEitherWay) {
             if (holdsBothStarts(run.journal())) {
                 break;
             }
-            std::this_thread::sleep_for(pollPeriod);
+            std::this_thread::sleep_for(journalPollPeriod);
         } else {
             const QByteArray line = session.readLine(100);
             if (!line.isEmpty()) {
@@ -238,7 +238,7 @@ TEST_P(SessionJournalE2E, TheLinesAreWhereTheJournalIsAndTheShowIsUpEitherWay) {
     const auto closeDeadline = Clock::now() + linesWithin;
     while (GetParam().linesInJournal && !journal.contains(showEnded) &&
            Clock::now() < closeDeadline) {
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(journalPollPeriod);
         journal = run.journal();
     }
 

@@ -8,7 +8,6 @@ namespace pelora::e2e {
 namespace {
 
 constexpr auto mapPollPeriod = std::chrono::milliseconds(10);
-const QString captionPattern = QStringLiteral("^Pelora - V1\\.0");
 
 QProcessEnvironment changed(QProcessEnvironment environment, const QProcessEnvironment& changes) {
     for (const QString& name : changes.keys()) {
@@ -35,7 +34,7 @@ bool ShowProgram::waitUntilViewable(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     std::optional<WindowId> found;
     while (!found && process_.running() && Clock::now() < deadline) {
-        found = findViewableWindow(session_, process_.processId(), captionPattern);
+        found = findViewableWindow(session_, process_.processId(), showCaptionPattern);
         if (!found) {
             std::this_thread::sleep_for(mapPollPeriod);
         }

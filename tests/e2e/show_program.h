@@ -16,6 +16,9 @@
 
 namespace pelora::e2e {
 
+// The show's window as its title names it.
+inline const QString showCaptionPattern = QStringLiteral("^Pelora - V1\\.0");
+
 class ShowProgram {
 public:
     explicit ShowProgram(const XSession& session);

@@ -36,8 +36,6 @@ constexpr int inhibitWithinMs = 5000;
 // After the show's one Inhibit, another call that comes within this is one too many.
 constexpr int quietMs = 1500;
 
-const QString applicationName = QStringLiteral("Pelora");
-const QString reason = QStringLiteral("Tirage en cours d'affichage");
 const QString waylandShell = QStringLiteral("xdg_shell");
 const QString x11Shell = QStringLiteral("xwayland");
 
@@ -224,11 +222,11 @@ void SwayDesktopE2E::floatsCentredAndWhole(const SessionRow& row) {
         << "client at " << placed->clientOnOutput().y();
 
     if (service) {
-        QStringList fields{applicationName, reason};
+        QStringList fields{inhibitingApplication, inhibitingReason};
         if (row.service == BusService::Gnome) {
             // GNOME's call names the window, which only an X11 client has, and what it holds.
             EXPECT_NE(placed->xWindow, 0) << "sway lists no X11 window of the show";
-            fields = {applicationName, QString::number(placed->xWindow), reason,
+            fields = {inhibitingApplication, QString::number(placed->xWindow), inhibitingReason,
                       QStringLiteral("8")};
         }
         const std::optional<ServiceCall> inhibit = service->next(inhibitWithinMs);

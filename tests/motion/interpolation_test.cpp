@@ -95,9 +95,9 @@ const ProgressRow kProgressTable[] = {
     {Kind::Bounce, Variant::InOut, {0.117188, 0.5, 0.882812}},
 };
 
-class CurveTest : public testing::TestWithParam<ProgressRow> {};
+class CurveTest : public ::testing::TestWithParam<ProgressRow> {};
 
-std::string rowName(const testing::TestParamInfo<ProgressRow>& info) {
+std::string rowName(const ::testing::TestParamInfo<ProgressRow>& info) {
     return std::string(kKindNames.at(static_cast<std::size_t>(info.param.kind))) +
            kVariantNames.at(static_cast<std::size_t>(info.param.type));
 }
@@ -153,7 +153,7 @@ TEST_P(CurveTest, VariantOutOfRangeGivesZeroThroughoutExceptForLinear) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKindAndVariant, CurveTest, testing::ValuesIn(kProgressTable),
+INSTANTIATE_TEST_SUITE_P(EveryKindAndVariant, CurveTest, ::testing::ValuesIn(kProgressTable),
                          rowName);
 
 TEST(InterpolationProgress, KindOutOfRangeGivesZeroThroughout) {

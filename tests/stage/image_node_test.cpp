@@ -26,9 +26,9 @@ namespace {
 using testing::countColour;
 using testing::hasColourAt;
 
-constexpr std::uint32_t green = 0xFF00C000U;    // the picture, 40 x 20
-constexpr std::uint32_t magenta = 0xFFC000C0U;  // twice as large, 80 x 40
-constexpr std::uint32_t blue = 0xFF0000C0U;     // three times as large, 120 x 60
+constexpr std::uint32_t green = 0xFF00C000U;     // the picture, 40 x 20
+constexpr std::uint32_t magenta = 0xFFC000C0U;   // twice as large, 80 x 40
+constexpr std::uint32_t blueArgb = 0xFF0000C0U;  // three times as large, 120 x 60
 constexpr std::uint32_t headerRed = 0xFF9F3131U;
 constexpr QRectF box{10.0, 10.0, 40.0, 20.0};
 constexpr QSizeF canvas{60.0, 40.0};
@@ -74,7 +74,7 @@ TEST_P(ImageSourceTest, DrawsTheSmallestSourceThatCoversTheBoxAndFillsTheBox) {
     const ScaleCase& row = GetParam();
     const QImage frame = rendered(row.scale, [](ImageNode& node) {
         // Given out of order: the node orders them.
-        node.setPicture(solid(40, 20, green), {solid(120, 60, blue), solid(80, 40, magenta)});
+        node.setPicture(solid(40, 20, green), {solid(120, 60, blueArgb), solid(80, 40, magenta)});
     });
     EXPECT_TRUE(hasColourAt(frame, box.center().x(), box.center().y(), row.drawn));
     // The whole box in device pixels, give or take its anti-aliased rim, and nothing beyond.
@@ -89,8 +89,8 @@ TEST_P(ImageSourceTest, DrawsTheSmallestSourceThatCoversTheBoxAndFillsTheBox) {
 INSTANTIATE_TEST_SUITE_P(Scales, ImageSourceTest,
                          ::testing::Values(ScaleCase{0.5, green}, ScaleCase{1.0, green},
                                            ScaleCase{1.25, magenta}, ScaleCase{1.5, magenta},
-                                           ScaleCase{2.0, magenta}, ScaleCase{3.0, blue},
-                                           ScaleCase{4.0, blue}));
+                                           ScaleCase{2.0, magenta}, ScaleCase{3.0, blueArgb},
+                                           ScaleCase{4.0, blueArgb}));
 
 // A picture ready at a device size, scaled when the program was built, is drawn as it is where
 // the picture covers exactly that size; at any other size the picture is scaled as before. Here

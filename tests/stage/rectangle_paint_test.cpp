@@ -34,13 +34,13 @@ void PrintTo(const Look& look, std::ostream* out) {
     *out << look.name;
 }
 
-constexpr int canvas = 160;
+constexpr int canvasSide = 160;
 constexpr QPointF origin{30.0, 30.0};
 constexpr QSizeF boxSize{100.0, 100.0};
 
 // The definition: fill the outline, then stroke it.
 QImage reference(const Look& look) {
-    QImage image(canvas, canvas, QImage::Format_ARGB32_Premultiplied);
+    QImage image(canvasSide, canvasSide, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -62,7 +62,7 @@ QImage reference(const Look& look) {
 }
 
 QImage painted(const Look& look) {
-    QGraphicsScene scene(0, 0, canvas, canvas);
+    QGraphicsScene scene(0, 0, canvasSide, canvasSide);
     auto* node = new RectangleNode("Rectangle", nullptr);
     scene.addItem(node);
     node->setSize(static_cast<float>(boxSize.width()), static_cast<float>(boxSize.height()));
@@ -72,11 +72,12 @@ QImage painted(const Look& look) {
     node->setStrokeThickness(look.thickness);
     node->setCornerRadii(look.radius, look.radius);
     node->setRotationAngle(look.degrees);
-    QImage image(canvas, canvas, QImage::Format_ARGB32_Premultiplied);
+    QImage image(canvasSide, canvasSide, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(0, 0, canvas, canvas), QRectF(0, 0, canvas, canvas));
+    scene.render(&painter, QRectF(0, 0, canvasSide, canvasSide),
+                 QRectF(0, 0, canvasSide, canvasSide));
     return image;
 }
 
@@ -92,8 +93,8 @@ TEST_P(RectanglePaint, MatchesTheFillUnderTheStroke) {
     const QImage actual = painted(GetParam());
     int largest = 0;
     int differing = 0;
-    for (int y = 0; y < canvas; ++y) {
-        for (int x = 0; x < canvas; ++x) {
+    for (int y = 0; y < canvasSide; ++y) {
+        for (int x = 0; x < canvasSide; ++x) {
             const int difference = channelDifference(expected.pixel(x, y), actual.pixel(x, y));
             largest = std::max(largest, difference);
             differing += difference > 0 ? 1 : 0;
@@ -153,7 +154,7 @@ QImage paintedPatch(const Patch& patch, bool tellExposed) {
     node.setStrokeColor(patch.look.stroke);
     node.setStrokeThickness(patch.look.thickness);
     node.setCornerRadii(patch.look.radius, patch.look.radius);
-    const int side = static_cast<int>(std::ceil(canvas * patch.scale));
+    const int side = static_cast<int>(std::ceil(canvasSide * patch.scale));
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
