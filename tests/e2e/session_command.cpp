@@ -6,6 +6,8 @@
 #include <QFile>
 #include <thread>
 
+#include "e2e/show_program.h"
+
 namespace pelora::e2e {
 namespace {
 
