@@ -37,7 +37,7 @@ void PrintTo(const PictureCase& picture, std::ostream* out) {
     *out << picture.png;
 }
 
-const PictureCase pictures[] = {
+const PictureCase pictureCases[] = {
     {"banner", Picture::Banner, "banner.png", 400, 84, {357, 42}, Tint::blue},
     {"bannerDouble", Picture::BannerDouble, "banner_2x.png", 800, 168, {714, 84}, Tint::blue},
     {"bannerQuadruple",
@@ -154,7 +154,7 @@ std::string pictureName(const ::testing::TestParamInfo<PictureCase>& picture) {
     return picture.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Embedded, PictureTest, ::testing::ValuesIn(pictures), pictureName);
+INSTANTIATE_TEST_SUITE_P(Embedded, PictureTest, ::testing::ValuesIn(pictureCases), pictureName);
 
 // A larger version serves scaled screens in place of the picture: the same art with more pixels,
 // so that scaled down to the picture's size it looks like it, within the rounding of two drawings

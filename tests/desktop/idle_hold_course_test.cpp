@@ -50,24 +50,24 @@ Steps ask(std::size_t route) {
 Steps giveBack(const Held& held) {
     return Steps{held, std::nullopt};
 }
-const Steps nothing{};
+const Steps noSteps{};
 
 // Every way fails: the session has no service.
 void failEveryWay(IdleHoldCourse& course) {
     EXPECT_EQ(course.answered(freedesktop, std::nullopt), ask(freedesktopShortPath));
     EXPECT_EQ(course.answered(freedesktopShortPath, std::nullopt), ask(gnome));
-    EXPECT_EQ(course.answered(gnome, std::nullopt), nothing);
+    EXPECT_EQ(course.answered(gnome, std::nullopt), noSteps);
     EXPECT_FALSE(course.asking());
 }
 
 TEST(IdleHoldCourse, AServicePresentAtStartIsHeldAndGivenBackOnRelease) {
     IdleHoldCourse course;
     EXPECT_EQ(course.hold(), ask(freedesktop));
-    EXPECT_EQ(course.hold(), nothing) << "a second hold asks again";
-    EXPECT_EQ(course.answered(freedesktop, Granted{7, ":1.5"}), nothing);
+    EXPECT_EQ(course.hold(), noSteps) << "a second hold asks again";
+    EXPECT_EQ(course.answered(freedesktop, Granted{7, ":1.5"}), noSteps);
     EXPECT_EQ(course.held(), (Held{freedesktop, 7, ":1.5"}));
     EXPECT_EQ(course.release(), giveBack(Held{freedesktop, 7, ":1.5"}));
-    EXPECT_EQ(course.release(), nothing);
+    EXPECT_EQ(course.release(), noSteps);
     EXPECT_FALSE(course.held());
 }
 
@@ -92,7 +92,7 @@ TEST(IdleHoldCourse, AServiceThatAppearsLateIsAskedAtOnce) {
             EXPECT_EQ(course.answered(freedesktop, std::nullopt), ask(freedesktopShortPath));
             EXPECT_EQ(course.answered(freedesktopShortPath, std::nullopt), ask(gnome));
         }
-        EXPECT_EQ(course.answered(route, Granted{3, ":1.9"}), nothing);
+        EXPECT_EQ(course.answered(route, Granted{3, ":1.9"}), noSteps);
         EXPECT_EQ(course.held(), (Held{route, 3, ":1.9"}));
     }
 }
@@ -104,8 +104,8 @@ TEST(IdleHoldCourse, TheHolderGoneOrReplacedIsGivenBackItsCookieAndTheServiceThe
     course.hold();
     course.answered(freedesktop, Granted{7, ":1.5"});
     // Its own name seen again, and the other service's name, change nothing.
-    EXPECT_EQ(course.ownerChanged(freedesktopName, ":1.5"), nothing);
-    EXPECT_EQ(course.ownerChanged(gnomeName, ":1.6"), nothing);
+    EXPECT_EQ(course.ownerChanged(freedesktopName, ":1.5"), noSteps);
+    EXPECT_EQ(course.ownerChanged(gnomeName, ":1.6"), noSteps);
     EXPECT_EQ(course.held(), (Held{freedesktop, 7, ":1.5"}));
 
     // Gone: its cookie is given back, in case it left the name but not the bus; every way is
@@ -115,7 +115,7 @@ TEST(IdleHoldCourse, TheHolderGoneOrReplacedIsGivenBackItsCookieAndTheServiceThe
     EXPECT_FALSE(course.held());
     EXPECT_EQ(course.answered(freedesktop, std::nullopt), ask(freedesktopShortPath));
     EXPECT_EQ(course.answered(freedesktopShortPath, std::nullopt), ask(gnome));
-    EXPECT_EQ(course.answered(gnome, Granted{40, ":1.6"}), nothing);
+    EXPECT_EQ(course.answered(gnome, Granted{40, ":1.6"}), noSteps);
     EXPECT_EQ(course.held(), (Held{gnome, 40, ":1.6"}));
 
     // Replaced by a new owner at once.
@@ -134,12 +134,12 @@ TEST(IdleHoldCourse, ANameThatAppearsWhileAskingIsAskedOnceTheQuestionFailed) {
         for (std::size_t route = freedesktop; route < inFlight; ++route) {
             course.answered(route, std::nullopt);
         }
-        EXPECT_EQ(course.ownerChanged(freedesktopName, ":1.9"), nothing) << "two questions at once";
+        EXPECT_EQ(course.ownerChanged(freedesktopName, ":1.9"), noSteps) << "two questions at once";
         for (std::size_t route = inFlight; route < gnome; ++route) {
             EXPECT_EQ(course.answered(route, std::nullopt), ask(route + 1));
         }
         EXPECT_EQ(course.answered(gnome, std::nullopt), ask(freedesktop));
-        EXPECT_EQ(course.answered(freedesktop, Granted{5, ":1.9"}), nothing);
+        EXPECT_EQ(course.answered(freedesktop, Granted{5, ":1.9"}), noSteps);
         EXPECT_EQ(course.held(), (Held{freedesktop, 5, ":1.9"}));
     }
 }
@@ -147,7 +147,7 @@ TEST(IdleHoldCourse, ANameThatAppearsWhileAskingIsAskedOnceTheQuestionFailed) {
 TEST(IdleHoldCourse, ANameThatGoesWhileAskingAsksNothingMore) {
     IdleHoldCourse course;
     course.hold();
-    EXPECT_EQ(course.ownerChanged(gnomeName, ""), nothing);
+    EXPECT_EQ(course.ownerChanged(gnomeName, ""), noSteps);
     failEveryWay(course);
 }
 
@@ -161,13 +161,13 @@ TEST(IdleHoldCourse, AGrantFromAnOwnerReplacedMeanwhileIsGivenBack) {
     EXPECT_EQ(course.answered(freedesktop, Granted{7, ":1.5"}),
               (Steps{Held{freedesktop, 7, ":1.5"}, freedesktop}));
     EXPECT_FALSE(course.held());
-    EXPECT_EQ(course.answered(freedesktop, Granted{1, ":1.12"}), nothing);
+    EXPECT_EQ(course.answered(freedesktop, Granted{1, ":1.12"}), noSteps);
     EXPECT_EQ(course.held(), (Held{freedesktop, 1, ":1.12"}));
 
     IdleHoldCourse same;
     same.hold();
     same.ownerChanged(freedesktopName, ":1.5");
-    EXPECT_EQ(same.answered(freedesktop, Granted{7, ":1.5"}), nothing);
+    EXPECT_EQ(same.answered(freedesktop, Granted{7, ":1.5"}), noSteps);
     EXPECT_EQ(same.held(), (Held{freedesktop, 7, ":1.5"}));
 }
 
@@ -176,10 +176,10 @@ TEST(IdleHoldCourse, AServiceThatAppearsWhileMinimisedIsAskedOnlyAtRestore) {
     course.hold();
     failEveryWay(course);
     course.release();
-    EXPECT_EQ(course.ownerChanged(freedesktopName, ":1.9"), nothing);
-    EXPECT_EQ(course.ownerChanged(gnomeName, ":1.10"), nothing);
+    EXPECT_EQ(course.ownerChanged(freedesktopName, ":1.9"), noSteps);
+    EXPECT_EQ(course.ownerChanged(gnomeName, ":1.10"), noSteps);
     EXPECT_EQ(course.hold(), ask(freedesktop));
-    EXPECT_EQ(course.answered(freedesktop, Granted{2, ":1.9"}), nothing);
+    EXPECT_EQ(course.answered(freedesktop, Granted{2, ":1.9"}), noSteps);
     EXPECT_EQ(course.held(), (Held{freedesktop, 2, ":1.9"}));
 }
 
@@ -197,7 +197,7 @@ TEST(IdleHoldCourse, AnAnswerAfterTheReleaseIsGivenBackAndAsksNothingMore) {
     failed.hold();
     failed.ownerChanged(gnomeName, ":1.10");
     failed.release();
-    EXPECT_EQ(failed.answered(freedesktop, std::nullopt), nothing);
+    EXPECT_EQ(failed.answered(freedesktop, std::nullopt), noSteps);
     EXPECT_FALSE(failed.asking());
     EXPECT_EQ(failed.hold(), ask(freedesktop));
 }
@@ -208,8 +208,8 @@ TEST(IdleHoldCourse, RestoredBeforeTheAnswerKeepsIt) {
     IdleHoldCourse course;
     course.hold();
     course.release();
-    EXPECT_EQ(course.hold(), nothing);
-    EXPECT_EQ(course.answered(freedesktop, Granted{7, ":1.5"}), nothing);
+    EXPECT_EQ(course.hold(), noSteps);
+    EXPECT_EQ(course.answered(freedesktop, Granted{7, ":1.5"}), noSteps);
     EXPECT_EQ(course.held(), (Held{freedesktop, 7, ":1.5"}));
 }
 
@@ -302,38 +302,38 @@ TEST(IdleHoldCourse, EveryCookieGoesBackToItsOwnerWhateverTheOrderOfEvents) {
     const Steps giveBackAndAsk{fromFormer, freedesktop};
     const Sequence sequences[] = {
         {"replaced after the grant, minimised once the new owner granted",
-         {hold(ask(freedesktop)), grant(freedesktop, 7, ":1.5", nothing),
-          newOwner(freedesktopName, ":1.9", giveBackAndAsk), grant(freedesktop, 8, ":1.9", nothing),
+         {hold(ask(freedesktop)), grant(freedesktop, 7, ":1.5", noSteps),
+          newOwner(freedesktopName, ":1.9", giveBackAndAsk), grant(freedesktop, 8, ":1.9", noSteps),
           release(giveBack(fromNew))}},
         {"replaced after the grant, minimised before the new owner answers",
-         {hold(ask(freedesktop)), grant(freedesktop, 7, ":1.5", nothing),
-          newOwner(freedesktopName, ":1.9", giveBackAndAsk), release(nothing),
+         {hold(ask(freedesktop)), grant(freedesktop, 7, ":1.5", noSteps),
+          newOwner(freedesktopName, ":1.9", giveBackAndAsk), release(noSteps),
           grant(freedesktop, 8, ":1.9", giveBack(fromNew))}},
         {"replaced while asked, the former owner answering, then minimised",
-         {hold(ask(freedesktop)), newOwner(freedesktopName, ":1.9", nothing),
-          grant(freedesktop, 7, ":1.5", giveBackAndAsk), grant(freedesktop, 8, ":1.9", nothing),
+         {hold(ask(freedesktop)), newOwner(freedesktopName, ":1.9", noSteps),
+          grant(freedesktop, 7, ":1.5", giveBackAndAsk), grant(freedesktop, 8, ":1.9", noSteps),
           release(giveBack(fromNew))}},
         {"replaced twice while asked",
-         {hold(ask(freedesktop)), newOwner(freedesktopName, ":1.5", nothing),
-          newOwner(freedesktopName, ":1.9", nothing), grant(freedesktop, 7, ":1.5", giveBackAndAsk),
-          grant(freedesktop, 8, ":1.9", nothing), release(giveBack(fromNew))}},
+         {hold(ask(freedesktop)), newOwner(freedesktopName, ":1.5", noSteps),
+          newOwner(freedesktopName, ":1.9", noSteps), grant(freedesktop, 7, ":1.5", giveBackAndAsk),
+          grant(freedesktop, 8, ":1.9", noSteps), release(giveBack(fromNew))}},
         {"replaced, then minimised, while asked",
-         {hold(ask(freedesktop)), newOwner(freedesktopName, ":1.9", nothing), release(nothing),
+         {hold(ask(freedesktop)), newOwner(freedesktopName, ":1.9", noSteps), release(noSteps),
           grant(freedesktop, 7, ":1.5", giveBack(fromFormer))}},
         {"minimised, then replaced, while asked",
-         {hold(ask(freedesktop)), release(nothing), newOwner(freedesktopName, ":1.9", nothing),
+         {hold(ask(freedesktop)), release(noSteps), newOwner(freedesktopName, ":1.9", noSteps),
           grant(freedesktop, 7, ":1.5", giveBack(fromFormer))}},
         {"left with no owner after the grant",
-         {hold(ask(freedesktop)), grant(freedesktop, 7, ":1.5", nothing),
+         {hold(ask(freedesktop)), grant(freedesktop, 7, ":1.5", noSteps),
           newOwner(freedesktopName, "", giveBackAndAsk),
           fail(freedesktop, ask(freedesktopShortPath)), fail(freedesktopShortPath, ask(gnome)),
-          fail(gnome, nothing), release(nothing)}},
+          fail(gnome, noSteps), release(noSteps)}},
         {"GNOME's manager replaced after the grant",
          {hold(ask(freedesktop)), fail(freedesktop, ask(freedesktopShortPath)),
-          fail(freedesktopShortPath, ask(gnome)), grant(gnome, 40, ":1.6", nothing),
+          fail(freedesktopShortPath, ask(gnome)), grant(gnome, 40, ":1.6", noSteps),
           newOwner(gnomeName, ":1.8", Steps{Held{gnome, 40, ":1.6"}, freedesktop}),
           fail(freedesktop, ask(freedesktopShortPath)), fail(freedesktopShortPath, ask(gnome)),
-          grant(gnome, 41, ":1.8", nothing), release(giveBack(Held{gnome, 41, ":1.8"}))}},
+          grant(gnome, 41, ":1.8", noSteps), release(giveBack(Held{gnome, 41, ":1.8"}))}},
     };
     for (const Sequence& sequence : sequences) {
         runWithServicesBooked(sequence);

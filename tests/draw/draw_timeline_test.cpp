@@ -12,7 +12,7 @@ namespace {
 using testing::HeadlessShow;
 using testing::SimulatedPlatform;
 
-constexpr double frame = 0.0105;
+constexpr double frameSeconds = 0.0105;
 
 double flightSeconds(int number) {
     return (number - 1) % 7 < 3 ? 2.0 : 3.0;
@@ -38,7 +38,7 @@ protected:
         for (int ball = 1; ball <= 12; ++ball) {
             const int number = state().Tirage[ball];
             const double landing = when([&] { return state().coup == ball + 1; });
-            EXPECT_NEAR(landing - launch, flightSeconds(number), frame) << "ball " << ball;
+            EXPECT_NEAR(landing - launch, flightSeconds(number), frameSeconds) << "ball " << ball;
             EXPECT_EQ(show.stage.sprite.x(), -120.0F);
             EXPECT_EQ(show.stage.sprite.y(), 380.0F);
             if (ball == 12) {
@@ -61,17 +61,17 @@ TEST_F(DrawTimeline, ADrawEndedByTheCountdown) {
         expectedL += flightSeconds(state().Tirage[ball]);
     }
     const double L = playDraw(0.0);
-    EXPECT_NEAR(L, expectedL, 12 * frame);
+    EXPECT_NEAR(L, expectedL, 12 * frameSeconds);
     EXPECT_GE(L, 79.0);
-    EXPECT_LE(L, 91.0 + 12 * frame);
+    EXPECT_LE(L, 91.0 + 12 * frameSeconds);
 
     const double boardOut = when([&] { return show.FloatAnimation(31).Running(); });
     EXPECT_NEAR(boardOut - L, 10.0, 1e-9);
     EXPECT_EQ(show.stage.footer, "Prochain tirage N°2 dans 04'50");
     const double recapIn = when([&] { return show.FloatAnimation(32).Running(); });
-    EXPECT_NEAR(recapIn - L, 12.0, frame);
+    EXPECT_NEAR(recapIn - L, 12.0, frameSeconds);
     const double buttonShown = when([&] { return show.stage.nextDrawButtonVisible; });
-    EXPECT_NEAR(buttonShown - L, 14.0, 2 * frame);
+    EXPECT_NEAR(buttonShown - L, 14.0, 2 * frameSeconds);
     EXPECT_EQ(show.stage.panel.x(), state().p1);
     EXPECT_EQ(show.stage.board.x(), state().p2);
 
@@ -79,10 +79,10 @@ TEST_F(DrawTimeline, ADrawEndedByTheCountdown) {
     EXPECT_NEAR(countdownEnd - L, 300.0, 1e-9);
     EXPECT_FALSE(show.stage.nextDrawButtonVisible);
     const double prepared = when([&] { return state().numtir == 2; });
-    EXPECT_NEAR(prepared - L, 302.0, frame);
+    EXPECT_NEAR(prepared - L, 302.0, frameSeconds);
     const int before = launches();
     const double firstBall = when([&] { return launches() > before; });
-    EXPECT_NEAR(firstBall - L, 304.0, 2 * frame);
+    EXPECT_NEAR(firstBall - L, 304.0, 2 * frameSeconds);
     EXPECT_EQ(show.stage.board.x(), state().p1);
     EXPECT_EQ(show.stage.panel.x(), state().p2);
 
@@ -98,11 +98,11 @@ TEST_F(DrawTimeline, ADrawEndedByAClickTwentySecondsIntoTheRest) {
     const std::uint64_t ticks = platform.ticksDelivered();
 
     const double prepared = when([&] { return state().numtir == 2; });
-    EXPECT_NEAR(prepared - L, 22.0, frame);
+    EXPECT_NEAR(prepared - L, 22.0, frameSeconds);
     EXPECT_EQ(state().cinqmn, 300);
     const int before = launches();
     const double firstBall = when([&] { return launches() > before; });
-    EXPECT_NEAR(firstBall - L, 24.0, 2 * frame);
+    EXPECT_NEAR(firstBall - L, 24.0, 2 * frameSeconds);
     EXPECT_GT(platform.ticksDelivered(), ticks);
     EXPECT_FALSE(show.repos5mn.Enabled());
 }

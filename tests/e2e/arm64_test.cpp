@@ -18,9 +18,8 @@ namespace {
 const QString emulatedProgram = QStringLiteral(PELORA_ARM64_EMULATED_PROGRAM);
 // Under emulation the window takes seconds to come, and a draw runs behind its real-time pace.
 constexpr auto emulatedShowTimeout = std::chrono::seconds(120);
-constexpr auto firstPaintTimeout = std::chrono::seconds(60);
+constexpr auto emulatedFirstPaintTimeout = std::chrono::seconds(60);
 constexpr auto emulatedDrawTimeout = std::chrono::seconds(300);
-constexpr auto backToBack = std::chrono::milliseconds(0);
 
 // Where the two first frames may differ because the two programs were caught at different
 // moments of the first flight: the white margin left of the board, where the ball comes in (its
@@ -115,14 +114,14 @@ TEST_F(Arm64E2E, FirstFrameIsTheSameAsThisMachinesProgramsOutsideTheFlight) {
     {
         const auto show = startShow();
         ASSERT_NE(show, nullptr);
-        const auto painted = show->watchFor(firstPaintTimeout, isPainted, backToBack);
+        const auto painted = show->watchFor(emulatedFirstPaintTimeout, isPainted, backToBack);
         ASSERT_TRUE(painted.has_value()) << "no first frame from this machine's program";
         host = painted->snapshot.client;
         origin = show->boardOrigin();
     }
     const auto show = startEmulatedShow();
     ASSERT_NE(show, nullptr);
-    const auto painted = show->watchFor(firstPaintTimeout, isPainted, backToBack);
+    const auto painted = show->watchFor(emulatedFirstPaintTimeout, isPainted, backToBack);
     ASSERT_TRUE(painted.has_value()) << "no first frame from the arm64 program";
     const QImage arm64 = painted->snapshot.client;
     keepForLooking(host, "arm64-compared-host-first-frame");

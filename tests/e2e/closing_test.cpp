@@ -28,7 +28,6 @@ void PrintTo(const Closing& closing, std::ostream* out) {
 }
 
 constexpr int closeLimitMs = 1000;
-constexpr auto firstLandingTimeout = std::chrono::seconds(10);
 // After the first landing: its tile spins for 3 s and the second ball leaves at 5 s, for 2 or 3 s.
 // The pause is still from 3 s on, the second ball is in the air from 5 s on.
 constexpr auto stillPause = std::chrono::milliseconds(3800);
@@ -97,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ClosingAtRestE2E : public DisplayTest {};
 
 constexpr auto wholeDrawAndSlides = std::chrono::seconds(130);
-constexpr auto watchPeriod = std::chrono::milliseconds(150);
+constexpr auto closingWatchPeriod = std::chrono::milliseconds(150);
 // The countdown's footer text changes once a second.
 constexpr auto countdownStep = std::chrono::milliseconds(1100);
 
@@ -157,7 +156,7 @@ TEST_F(ClosingAtRestE2E, EndsTheProgramInASlideAndInTheCountdown) {
                 << closing.moment << ": not at the intended moment of the show";
             expectPromptCleanExit(*closing.show, closing.way, closing.moment);
         }
-        std::this_thread::sleep_for(watchPeriod);
+        std::this_thread::sleep_for(closingWatchPeriod);
     }
     for (const RestClosing& closing : closings) {
         EXPECT_TRUE(closing.done) << closing.moment << " never came within "

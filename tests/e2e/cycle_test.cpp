@@ -19,8 +19,6 @@
 namespace pelora::e2e {
 namespace {
 
-// Twelve flights of at most 3 s and eleven pauses of 5 s, with room to spare.
-constexpr auto wholeDrawTimeout = std::chrono::seconds(110);
 constexpr auto restStepTimeout = std::chrono::seconds(20);
 constexpr auto pointerTimeout = std::chrono::seconds(3);
 constexpr auto nextDrawTimeout = std::chrono::seconds(10);

@@ -34,15 +34,11 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr auto firstWindowTimeout = seconds(10);
-constexpr auto backAfterKill = seconds(6);
 constexpr int sessionEndsWithinMs = 2000;
-// A stop is acted on at once; the longest pause between two starts, 8 s, would take longer.
-constexpr int stopsWithinMs = 4000;
 // A show that fails at once is given up after 5 starts and pauses of 1 + 2 + 4 + 8 s.
 constexpr int givesUpWithinMs = 60000;
 constexpr int logLineWithinMs = 30000;
-constexpr auto pollPeriod = milliseconds(50);
+constexpr auto sessionPollPeriod = milliseconds(50);
 // The session hides the pointer after 3 s without movement; its timer and the X server's add
 // a little.
 constexpr auto hiddenWithin = seconds(6);
@@ -184,7 +180,7 @@ bool pointerBecomes(const XSession& session, QPoint at, bool shown, Clock::durat
         if (pointerShows(session, at) == shown) {
             return true;
         }
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(sessionPollPeriod);
     }
     return false;
 }
@@ -297,7 +293,7 @@ TEST_F(DedicatedSessionE2E, AKilledShowIsBackWithinSixSeconds) {
             again.reset();
         }
         if (!again) {
-            std::this_thread::sleep_for(pollPeriod);
+            std::this_thread::sleep_for(sessionPollPeriod);
         }
     }
     ASSERT_TRUE(again) << "no show within 6 s of the kill";

@@ -5,13 +5,6 @@
 #include "support/pixel_probe.h"
 
 namespace pelora::e2e {
-namespace {
-
-// Start-up is well under a second; the margin covers a machine busy with other work.
-constexpr auto showTimeout = std::chrono::seconds(20);
-
-}  // namespace
-
 std::unique_ptr<XSession> DisplaySuite::session_;
 std::string DisplaySuite::sessionError_;
 

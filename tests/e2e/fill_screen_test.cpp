@@ -33,17 +33,12 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr auto firstWindowTimeout = seconds(10);
-constexpr auto firstPaintTimeout = milliseconds(5000);
 // A flight lasts 3 s at most, and the ball then stays on its tile for the 5 s pause: a wait of 8 s
 // meets a frame with the footer clear even where each capture at the size of a 4K screen is slow.
 constexpr auto statusClearTimeout = milliseconds(8000);
 constexpr auto statusPollPeriod = milliseconds(100);
-constexpr auto backToBack = milliseconds(0);
 constexpr auto followsWithin = milliseconds(2000);
 constexpr auto geometryPollPeriod = milliseconds(20);
-// Twelve flights of at most 3 s and eleven pauses of 5 s, with room to spare.
-constexpr auto wholeDrawTimeout = seconds(110);
 constexpr auto restTimeout = seconds(20);
 constexpr double countdownTolerance = 1.5;
 // The place and size of the window against the expected ones, in device pixels.
@@ -53,7 +48,6 @@ constexpr int placeTolerance = 1;
 int inkTolerance(double scale) {
     return 1 + static_cast<int>(std::ceil(scale));
 }
-constexpr int tileInset = 10;  // clear of the tile's 4-pixel stroke and its rounded corners
 // A number drawn at another scale and brought back to scale 1 differs from scale 1's by its
 // anti-aliased edges (0.86 of their ink shared at least with Qt 6.4); another number shares about
 // half. Where a number stands is checked by its ink's bounds. Qt 6.8 sets a line of text at scale 1

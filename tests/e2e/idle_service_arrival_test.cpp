@@ -16,7 +16,7 @@ constexpr int askedWithinMs = 1000;
 // The show asks once its first frame is painted, which may take long on a loaded machine.
 constexpr int firstQuestionWithinMs = 30000;
 // Long enough for a question that should not come to have come.
-constexpr int quietMs = 2000;
+constexpr int arrivalQuietMs = 2000;
 constexpr int closeMs = 5000;
 
 struct LateService {
@@ -60,14 +60,14 @@ TEST_P(IdleServiceArrivalE2E, AServiceStartedAfterTheShowIsHeldAsSoonAsItTakesIt
     const std::optional<ServiceCall> inhibit = service.next(askedWithinMs);
     expectInhibit(inhibit, fields, "within a second of the service taking its name");
     ASSERT_TRUE(inhibit.has_value());
-    EXPECT_TRUE(service.rest(quietMs).empty()) << "more calls than one";
+    EXPECT_TRUE(service.rest(arrivalQuietMs).empty()) << "more calls than one";
 
     // Killed and started again mid-show: the new instance is held.
     service.kill();
     IdleServiceStandIn restarted(bus, GetParam().options);
     ASSERT_TRUE(restarted.ready());
     expectInhibit(restarted.next(askedWithinMs), fields, "by the restarted service");
-    EXPECT_TRUE(restarted.rest(quietMs).empty()) << "more calls than one";
+    EXPECT_TRUE(restarted.rest(arrivalQuietMs).empty()) << "more calls than one";
 
     show->askWindowManagerToClose();
     ASSERT_TRUE(show->process().waitForExit(closeMs));
@@ -94,11 +94,11 @@ TEST_P(IdleServiceArrivalE2E, AServiceThatAppearsWhileMinimisedIsAskedOnlyOnceRe
 
     IdleServiceStandIn service(bus, GetParam().options);
     ASSERT_TRUE(service.ready());
-    EXPECT_TRUE(service.rest(quietMs).empty()) << "the minimised show was held";
+    EXPECT_TRUE(service.rest(arrivalQuietMs).empty()) << "the minimised show was held";
 
     show->restore();
     expectInhibit(service.next(askedWithinMs), fields, "on restore");
-    EXPECT_TRUE(service.rest(quietMs).empty()) << "more calls than one";
+    EXPECT_TRUE(service.rest(arrivalQuietMs).empty()) << "more calls than one";
     EXPECT_TRUE(show->process().running());
 }
 

@@ -14,7 +14,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr auto pollPeriod = milliseconds(50);
+constexpr auto labwcPollPeriod = milliseconds(50);
 
 // The headless back end's one output.
 const QString outputName = QStringLiteral("HEADLESS-1");
@@ -96,7 +96,7 @@ qint64 LabwcSession::awaitShow(std::chrono::milliseconds timeout) {
             rememberShow(running.front());
             return running.front();
         }
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(labwcPollPeriod);
     } while (Clock::now() < deadline);
     return 0;
 }

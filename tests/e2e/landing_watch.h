@@ -10,6 +10,11 @@
 
 namespace pelora::e2e {
 
+// The first ball lands within this of the first frame: its flight lasts 3 s at most.
+inline constexpr std::chrono::seconds firstLandingTimeout(10);
+// Twelve flights of at most 3 s and eleven pauses of 5 s, with room to spare.
+inline constexpr std::chrono::seconds wholeDrawTimeout(110);
+
 struct Landing {
     int number = 0;
     TileLook look = TileLook::Other;  // Blue or Yellow

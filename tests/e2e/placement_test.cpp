@@ -27,12 +27,9 @@ namespace {
 
 using pelora::testing::hasColourAt;
 
-constexpr auto showTimeout = std::chrono::seconds(20);
-constexpr auto firstPaintTimeout = std::chrono::milliseconds(5000);
-constexpr auto backToBack = std::chrono::milliseconds(0);
 // Long enough for a frame that came late, a second centring or layout pass, to show.
 constexpr auto watchedAfterFirstFrame = std::chrono::seconds(3);
-constexpr auto snapshotPeriod = std::chrono::milliseconds(250);
+constexpr auto placementSnapshotPeriod = std::chrono::milliseconds(250);
 
 struct Desktop {
     const char* name;
@@ -118,7 +115,7 @@ TEST_P(PlacementE2E, CentredWithItsRealFrameAndStillFromTheFirstFrame) {
     while (watch.placesSinceMapping(show->window()).size() <
                static_cast<std::size_t>(GetParam().mostPlacesAfterMapping) &&
            Clock::now() < settled) {
-        std::this_thread::sleep_for(snapshotPeriod);
+        std::this_thread::sleep_for(placementSnapshotPeriod);
     }
     keepForLooking(painted->snapshot.client, std::string("placement-") + GetParam().name);
 
@@ -149,7 +146,7 @@ TEST_P(PlacementE2E, CentredWithItsRealFrameAndStillFromTheFirstFrame) {
     const auto end = Clock::now() + watchedAfterFirstFrame;
     int pictures = 0;
     while (Clock::now() < end) {
-        std::this_thread::sleep_for(snapshotPeriod);
+        std::this_thread::sleep_for(placementSnapshotPeriod);
         const QImage later = show->snap().client;
         ASSERT_FALSE(later.isNull());
         EXPECT_TRUE(boardStandsAt(later, board)) << "the board moved, picture " << pictures;

@@ -18,7 +18,6 @@ namespace pelora::e2e {
 namespace {
 
 constexpr auto lineTimeout = std::chrono::seconds(5);
-constexpr auto firstLandingTimeout = std::chrono::seconds(10);
 constexpr auto threeLandingsTimeout = std::chrono::seconds(30);
 // A pipe holds 64 KiB by default.
 constexpr std::size_t pipeCapacity = 64 * 1024;

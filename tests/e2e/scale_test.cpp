@@ -36,14 +36,13 @@ constexpr QSize scaledScreen{2560, 1600};
 // From the start to a board at rest after the first landing: a flight of up to 3 s, a spin of 3 s,
 // and one more ball should a busy machine miss the first rest.
 constexpr auto stillBoardTimeout = std::chrono::seconds(30);
-constexpr auto snapshotPeriod = std::chrono::milliseconds(100);
+constexpr auto scaleSnapshotPeriod = std::chrono::milliseconds(100);
 constexpr double headingSize = 36.0;
 constexpr double statusSize = 24.0;
 constexpr double tileNumberSize = 48.0;
 // The ink of one line of bold text stays within this many times the font size; two lines reach
 // about twice it.
 constexpr double oneLineHeight = 1.25;
-constexpr int tileInset = 10;  // clear of the tile's 4-pixel stroke and its rounded corners
 
 // Qt multiplies the logical size by the scale and rounds each side to the nearest integer,
 // halves up: 1642.5 is 1643.
@@ -159,7 +158,7 @@ protected:
                 return now;
             }
             previous = std::move(now);
-            std::this_thread::sleep_for(snapshotPeriod);
+            std::this_thread::sleep_for(scaleSnapshotPeriod);
         }
         return {};
     }

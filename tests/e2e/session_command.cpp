@@ -11,7 +11,7 @@
 namespace pelora::e2e {
 namespace {
 
-constexpr auto pollPeriod = std::chrono::milliseconds(50);
+constexpr auto showWindowPollPeriod = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -36,7 +36,7 @@ std::optional<WindowId> waitForShowWindow(const XSession& session, Clock::durati
         if (const auto window = showWindow(session, except)) {
             return window;
         }
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(showWindowPollPeriod);
     }
     return std::nullopt;
 }

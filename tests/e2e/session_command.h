@@ -15,6 +15,13 @@
 
 namespace pelora::e2e {
 
+// The show's first window, from the session's start.
+inline constexpr std::chrono::seconds firstWindowTimeout(10);
+// A killed show's window back, the session having started it again.
+inline constexpr std::chrono::seconds backAfterKill(6);
+// A stop is acted on at once; the longest pause between two starts, 8 s, would take longer.
+inline constexpr int stopsWithinMs = 4000;
+
 // The show's viewable window other than `except`, whichever process shows it.
 std::optional<WindowId> showWindow(const XSession& session, WindowId except = 0);
 std::optional<WindowId> waitForShowWindow(const XSession& session, Clock::duration timeout,

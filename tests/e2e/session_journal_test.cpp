@@ -28,10 +28,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr auto readyWithin = seconds(10);
-constexpr auto firstWindowTimeout = seconds(10);
-constexpr auto backAfterKill = seconds(6);
 constexpr auto linesWithin = seconds(10);
-constexpr int stopsWithinMs = 4000;
 constexpr auto journalPollPeriod = milliseconds(100);
 
 const QString readyMark = QStringLiteral("/run/systemd/pelora-test-ready");

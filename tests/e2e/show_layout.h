@@ -35,6 +35,10 @@ inline constexpr int recapTitleHeight = 49;
 inline constexpr QPoint recapFirstBlock{16 + 2 + 3, 60 + 2 + 3};
 }  // namespace box
 
+// How far inside a tile its fill is read: clear of the tile's 4-pixel stroke and its rounded
+// corners.
+inline constexpr int tileInset = 10;
+
 // The frame the show lays itself out for where the window manager publishes none: that of the
 // desktop it is made on, openbox's.
 inline constexpr FrameExtents assumedFrame{1, 1, 20, 1};

@@ -16,6 +16,11 @@
 
 namespace pelora::e2e {
 
+// Start-up is well under a second; the margin covers a machine busy with other work.
+inline constexpr std::chrono::seconds showTimeout(20);
+// The first frame is painted this soon after the window is shown.
+inline constexpr std::chrono::milliseconds firstPaintTimeout(5000);
+
 // The show's window as its title names it.
 inline const QString showCaptionPattern = QStringLiteral("^Pelora - V1\\.0");
 

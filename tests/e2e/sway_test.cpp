@@ -34,7 +34,7 @@ constexpr seconds paintTimeout(5);
 // The show asks the bus's service once its window is up.
 constexpr int inhibitWithinMs = 5000;
 // After the show's one Inhibit, another call that comes within this is one too many.
-constexpr int quietMs = 1500;
+constexpr int swayQuietMs = 1500;
 
 const QString waylandShell = QStringLiteral("xdg_shell");
 const QString x11Shell = QStringLiteral("xwayland");
@@ -234,7 +234,7 @@ void SwayDesktopE2E::floatsCentredAndWhole(const SessionRow& row) {
                                          << inhibitWithinMs << " ms" << holdOf(show);
         EXPECT_EQ(inhibit->kind, ServiceCall::Kind::Inhibit);
         EXPECT_EQ(inhibit->fields, fields) << inhibit->fields.join(u'|').toStdString();
-        EXPECT_TRUE(service->rest(quietMs).empty()) << "more calls than the show's one Inhibit";
+        EXPECT_TRUE(service->rest(swayQuietMs).empty()) << "more calls than the show's one Inhibit";
     }
 
     // The client area and a pixel's ring round it, as the screen shows them.

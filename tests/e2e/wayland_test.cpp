@@ -15,7 +15,6 @@ namespace {
 
 using pelora::testing::hasColourAt;
 
-constexpr auto firstPaintTimeout = std::chrono::milliseconds(5000);
 // Weston's title bar and borders, which it draws around the client without publishing them.
 constexpr int westonFrameAllowance = 40;
 constexpr auto nativeRunTime = std::chrono::seconds(3);

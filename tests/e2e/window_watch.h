@@ -31,6 +31,9 @@ struct Sighting {
     Clock::time_point estimate;
 };
 
+// watchFor's period for snapshots taken back to back.
+inline constexpr std::chrono::milliseconds backToBack{0};
+
 class WindowWatch {
 public:
     // `logical`, when given, is the size every snapshot is scaled to.

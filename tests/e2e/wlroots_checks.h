@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "e2e/show_program.h"
 #include "e2e/wlroots_session.h"
 
 namespace pelora::e2e {
@@ -16,8 +17,6 @@ namespace pelora::e2e {
 inline constexpr std::chrono::seconds idleTimeout(5);
 // The show is seen for this long with the timeout never firing.
 inline constexpr std::chrono::seconds holdObservation(20);
-// Start-up is well under a second; the margin covers a machine busy with other work.
-inline constexpr std::chrono::seconds showTimeout(20);
 
 // What a failure's message ends with: the session as it is when the check fails.
 using SessionState = std::function<std::string()>;

@@ -28,7 +28,7 @@ constexpr auto launchTimeout = std::chrono::seconds(10);
 // this.
 constexpr auto endGrace = std::chrono::seconds(3);
 constexpr int busStartMs = 10000;
-constexpr auto pollPeriod = milliseconds(50);
+constexpr auto compositorPollPeriod = milliseconds(50);
 constexpr int compositorLogLines = 15;
 
 // Keeps the environment that the command gets and the process id that it will have (the pid file
@@ -251,7 +251,7 @@ void WlrootsSession::awaitCompositor(const std::function<bool()>& ready,
             return;
         }
         // Waiting on the process, not sleeping, is what notices that it has ended.
-        compositor_->waitForExit(static_cast<int>(pollPeriod.count()));
+        compositor_->waitForExit(static_cast<int>(compositorPollPeriod.count()));
     }
     const std::string name = compositorName_.toStdString();
     throw std::runtime_error((compositor_->running()
@@ -269,7 +269,7 @@ void WlrootsSession::writeReadable(const QString& path, const QByteArray& conten
 qint64 WlrootsSession::awaitLaunch(const QString& pidFile) {
     const auto deadline = Clock::now() + launchTimeout;
     while (!QFileInfo::exists(pidFile) && Clock::now() < deadline) {
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(compositorPollPeriod);
     }
     QFile file(pidFile);
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
@@ -362,7 +362,7 @@ QStringList WlrootsSession::stop() {
     const auto wait = [](const std::function<bool()>& done) {
         const auto deadline = Clock::now() + endGrace;
         while (!done() && Clock::now() < deadline) {
-            std::this_thread::sleep_for(pollPeriod);
+            std::this_thread::sleep_for(compositorPollPeriod);
         }
     };
     const auto showsGone = [this] {
@@ -442,7 +442,7 @@ std::optional<SwayIdle::Clock::time_point> SwayIdle::awaitFiring(
         if (fired.size() >= count) {
             return fired[count - 1];
         }
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(compositorPollPeriod);
     } while (Clock::now() < deadline);
     return std::nullopt;
 }
@@ -453,7 +453,7 @@ bool SwayIdle::staysQuiet(std::size_t count, std::chrono::milliseconds period) c
         if (firings().size() > count) {
             return false;
         }
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(compositorPollPeriod);
     }
     return firings().size() <= count;
 }

@@ -11,7 +11,7 @@ namespace pelora::e2e {
 namespace {
 
 // Often enough to see a saver that comes on for a moment only.
-constexpr auto watchPeriod = std::chrono::milliseconds(100);
+constexpr auto saverWatchPeriod = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -61,7 +61,7 @@ bool XSaverProbe::becomesWithin(bool wanted, std::chrono::milliseconds timeout) 
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
-        std::this_thread::sleep_for(watchPeriod);
+        std::this_thread::sleep_for(saverWatchPeriod);
     }
 }
 
@@ -71,7 +71,7 @@ bool XSaverProbe::staysOffFor(std::chrono::milliseconds period) const {
         if (on() != false) {
             return false;
         }
-        std::this_thread::sleep_for(watchPeriod);
+        std::this_thread::sleep_for(saverWatchPeriod);
     }
     return true;
 }

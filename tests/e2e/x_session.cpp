@@ -19,7 +19,7 @@ constexpr int firstDisplayNumber = 300;
 constexpr int displayNumberSpread = 400;
 constexpr int displayNumberTries = 50;
 constexpr auto windowManagerStart = std::chrono::seconds(15);
-constexpr auto pollPeriod = std::chrono::milliseconds(50);
+constexpr auto displayPollPeriod = std::chrono::milliseconds(50);
 
 // The display alone sets the scale, as on a desktop.
 void leaveTheScaleToTheDisplay(QProcessEnvironment& environment) {
@@ -178,7 +178,7 @@ void XSession::startWindowManager(bool decorated) {
         if (QFileInfo::exists(ready)) {
             return;
         }
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(displayPollPeriod);
     }
     throw std::runtime_error("openbox did not come up on " + display_.toStdString());
 }
@@ -243,7 +243,7 @@ void XSession::awaitManager(const char* manager, const char* supported) {
         if (listed.contains(QString::fromLatin1(supported))) {
             return;
         }
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(displayPollPeriod);
     }
     throw std::runtime_error(std::string(manager) + " did not come up on " +
                              display_.toStdString() + " (is its package installed?)");
@@ -354,7 +354,7 @@ void XSession::startWeston() {
                 return;
             }
         }
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(displayPollPeriod);
     }
     throw std::runtime_error(
         "weston did not start with Xwayland (are the weston and xwayland "

@@ -30,7 +30,7 @@ constexpr std::uint32_t green = 0xFF00C000U;     // the picture, 40 x 20
 constexpr std::uint32_t magenta = 0xFFC000C0U;   // twice as large, 80 x 40
 constexpr std::uint32_t blueArgb = 0xFF0000C0U;  // three times as large, 120 x 60
 constexpr std::uint32_t headerRed = 0xFF9F3131U;
-constexpr QRectF box{10.0, 10.0, 40.0, 20.0};
+constexpr QRectF nodeBox{10.0, 10.0, 40.0, 20.0};
 constexpr QSizeF canvas{60.0, 40.0};
 
 QImage solid(int width, int height, std::uint32_t argb) {
@@ -45,8 +45,8 @@ QImage rendered(qreal scale, const std::function<void(ImageNode&)>& dress) {
     QGraphicsScene scene(QRectF(QPointF(), canvas));
     auto* node = new ImageNode("Image", nullptr);
     scene.addItem(node);
-    node->setPosition(static_cast<float>(box.x()), static_cast<float>(box.y()));
-    node->setSize(static_cast<float>(box.width()), static_cast<float>(box.height()));
+    node->setPosition(static_cast<float>(nodeBox.x()), static_cast<float>(nodeBox.y()));
+    node->setSize(static_cast<float>(nodeBox.width()), static_cast<float>(nodeBox.height()));
     dress(*node);
     const QSize pixels(static_cast<int>(std::lround(canvas.width() * scale)),
                        static_cast<int>(std::lround(canvas.height() * scale)));
@@ -76,10 +76,10 @@ TEST_P(ImageSourceTest, DrawsTheSmallestSourceThatCoversTheBoxAndFillsTheBox) {
         // Given out of order: the node orders them.
         node.setPicture(solid(40, 20, green), {solid(120, 60, blueArgb), solid(80, 40, magenta)});
     });
-    EXPECT_TRUE(hasColourAt(frame, box.center().x(), box.center().y(), row.drawn));
+    EXPECT_TRUE(hasColourAt(frame, nodeBox.center().x(), nodeBox.center().y(), row.drawn));
     // The whole box in device pixels, give or take its anti-aliased rim, and nothing beyond.
-    const double devicePixels = box.width() * box.height() * row.scale * row.scale;
-    const double rim = 2.0 * (box.width() + box.height()) * row.scale;
+    const double devicePixels = nodeBox.width() * nodeBox.height() * row.scale * row.scale;
+    const double rim = 2.0 * (nodeBox.width() + nodeBox.height()) * row.scale;
     const int drawn = countColour(frame, QRectF(QPointF(), canvas), row.drawn, 8);
     EXPECT_GE(drawn, devicePixels - rim);
     EXPECT_LE(drawn, devicePixels + rim);
@@ -119,7 +119,7 @@ TEST_P(ReadyVersionTest, IsDrawnWhereItsSizeIsTheDeviceSize) {
             node.setPicture(solid(80, 40, green));
         }
     });
-    EXPECT_TRUE(hasColourAt(frame, box.center().x(), box.center().y(), row.drawn));
+    EXPECT_TRUE(hasColourAt(frame, nodeBox.center().x(), nodeBox.center().y(), row.drawn));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -174,24 +174,24 @@ TEST_P(RectanglePatch, PaintsWhatAWholePaintLeavesInThePatch) {
     EXPECT_EQ(paintedPatch(GetParam(), true), paintedPatch(GetParam(), false));
 }
 
-const Look tile{"Tile", white, tileStrokeAtRest, 4.0F, 10.0F, 0.0F};
-const Look board{"Board", boardGrey, boardStroke, 3.0F, 10.0F, 0.0F};
+const Look tileLook{"Tile", white, tileStrokeAtRest, 4.0F, 10.0F, 0.0F};
+const Look boardLook{"Board", boardGrey, boardStroke, 3.0F, 10.0F, 0.0F};
 const Look sidesOnly{"Sides", 0xFFDDDDDDU, 0xFF404040U, 2.0F, 0.0F, 0.0F};
 const Look translucent{"TranslucentFill", 0x80FF0000U, 0xFF0000FFU, 4.0F, 10.0F, 0.0F};
 
 INSTANTIATE_TEST_SUITE_P(
     Patches, RectanglePatch,
     ::testing::Values(
-        Patch{"tile_middle", tile, 1.0, {30.4, 29.7}, {60, 60, 50, 40}},
-        Patch{"tile_next_to_the_stroke", tile, 1.0, {30.4, 29.7}, {45, 60, 50, 40}},
-        Patch{"tile_corner", tile, 1.0, {30.4, 29.7}, {31, 31, 20, 20}},
-        Patch{"board_middle_scale_2", board, 2.0, {30.25, 29.5}, {100, 100, 90, 80}},
-        Patch{"board_edge_scale_2", board, 2.0, {30.25, 29.5}, {62, 100, 90, 80}},
-        Patch{"board_middle_scale_1_5", board, 1.5, {30.3, 29.9}, {70, 70, 60, 60}},
+        Patch{"tile_middle", tileLook, 1.0, {30.4, 29.7}, {60, 60, 50, 40}},
+        Patch{"tile_next_to_the_stroke", tileLook, 1.0, {30.4, 29.7}, {45, 60, 50, 40}},
+        Patch{"tile_corner", tileLook, 1.0, {30.4, 29.7}, {31, 31, 20, 20}},
+        Patch{"board_middle_scale_2", boardLook, 2.0, {30.25, 29.5}, {100, 100, 90, 80}},
+        Patch{"board_edge_scale_2", boardLook, 2.0, {30.25, 29.5}, {62, 100, 90, 80}},
+        Patch{"board_middle_scale_1_5", boardLook, 1.5, {30.3, 29.9}, {70, 70, 60, 60}},
         Patch{"square_corners_middle", sidesOnly, 1.0, {30.0, 30.0}, {40, 40, 80, 80}},
         Patch{"square_corners_on_the_stroke", sidesOnly, 1.0, {30.0, 30.0}, {31, 40, 40, 40}},
         Patch{"translucent_middle", translucent, 1.0, {30.6, 30.2}, {60, 60, 40, 40}},
-        Patch{"outside_the_node", tile, 1.0, {30.0, 30.0}, {0, 0, 25, 25}}),
+        Patch{"outside_the_node", tileLook, 1.0, {30.0, 30.0}, {0, 0, 25, 25}}),
     [](const ::testing::TestParamInfo<Patch>& patch) { return std::string(patch.param.name); });
 
 }  // namespace
