@@ -31,14 +31,19 @@ public:
     void closeReading() { closeEnd(0); }
     void closeWriting() { closeEnd(1); }
 
-    // Fills the pipe until it takes no more, so that the next write would wait.
-    void fill() {
+    // Fills the pipe until it takes no more, so that the next write would wait; the bytes it put
+    // in.
+    std::size_t fill() {
         const int flags = ::fcntl(writing(), F_GETFL);
         ::fcntl(writing(), F_SETFL, flags | O_NONBLOCK);
         const std::string block(4096, 'x');
-        while (::write(writing(), block.data(), block.size()) > 0) {
+        std::size_t filled = 0;
+        ssize_t n = 0;
+        while ((n = ::write(writing(), block.data(), block.size())) > 0) {
+            filled += static_cast<std::size_t>(n);
         }
         ::fcntl(writing(), F_SETFL, flags);
+        return filled;
     }
 
     // What the pipe holds now, or what comes within the wait.
@@ -52,6 +57,20 @@ public:
                 break;
             }
             text.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+
+    // At least `bytes`, or less when nothing more comes within a read's wait: a lost line fails
+    // its test instead of keeping it waiting.
+    std::string readAtLeast(std::size_t bytes) {
+        std::string text;
+        while (text.size() < bytes) {
+            const std::string more = read();
+            if (more.empty()) {
+                break;
+            }
+            text += more;
         }
         return text;
     }
@@ -74,11 +93,7 @@ TEST(StandardOutputLines, EachLineReachesAReaderAsItIsWritten) {
     EXPECT_EQ(pipe.read(), "2026-12-12T15:40:02+01:00 début version=1.0\n");
     output.writeLine("une");
     output.writeLine("deux");
-    std::string read = pipe.read();
-    while (read.size() < 9) {
-        read += pipe.read();
-    }
-    EXPECT_EQ(read, "une\ndeux\n");
+    EXPECT_EQ(pipe.readAtLeast(9), "une\ndeux\n");
 }
 
 // A line waited for is in the pipe when the wait returns: read at once, without waiting.
@@ -93,21 +108,20 @@ TEST(StandardOutputLines, ALineWaitedForIsInThePipe) {
 // With a reader that does not read, the wait gives up and says so.
 TEST(StandardOutputLines, TheWaitForAReaderThatDoesNotReadEnds) {
     Pipe pipe;
-    pipe.fill();
+    const std::size_t filled = pipe.fill();
     StandardOutputLines output(pipe.writing());
+    const std::string line = "début version=1.0\n";
     output.writeLine("début version=1.0");
     EXPECT_FALSE(output.waitUntilWritten(std::chrono::milliseconds(50)));
-    std::string read;
-    while (read.find("début version=1.0\n") == std::string::npos) {
-        read += pipe.read();
-    }
+    const std::string read = pipe.readAtLeast(filled + line.size());
+    EXPECT_NE(read.find(line), std::string::npos) << "the line was lost";
 }
 
 // A reader that stopped reading: the writer is never held up, and once the reader reads again
 // every line comes, whole and in order.
 TEST(StandardOutputLines, AFullPipeHoldsNothingUpAndLosesNothing) {
     Pipe pipe;
-    pipe.fill();
+    const std::size_t filled = pipe.fill();
     std::string expected;
     {
         StandardOutputLines output(pipe.writing());
@@ -116,10 +130,8 @@ TEST(StandardOutputLines, AFullPipeHoldsNothingUpAndLosesNothing) {
             output.writeLine(line);
             expected += line + '\n';
         }
-        std::string read;
-        while (read.size() < 64 * 1024 + expected.size()) {
-            read += pipe.read();
-        }
+        const std::string read = pipe.readAtLeast(filled + expected.size());
+        ASSERT_GE(read.size(), expected.size());
         EXPECT_EQ(read.substr(read.size() - expected.size()), expected);
     }
 }
