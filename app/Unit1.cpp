@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "app/placement.h"
@@ -35,9 +36,8 @@ TForm1::TForm1(ErrorHandler onError)
       onError_((announce(this), std::move(onError))),
       stage_(scene_, recap_, recapTable_,
              [this](Colour colour) {
-                 QPalette palette = this->palette();
-                 palette.setColor(QPalette::Window, QColor::fromRgba(colour));
-                 setPalette(palette);
+                 background_ = QColor::fromRgba(colour);
+                 applyBackground();
              }),
       cycle_(stage_, cycleMotionOf(scene_, entredeux, repos5mn)) {
     buildWindow();
@@ -106,8 +106,14 @@ void TForm1::awaitFrame() {
 void TForm1::readOuterRectangle() {
     const QRect reported = frameGeometry();
     const bool frameReported = reported != geometry();
-    const QRect outer =
-        x11_ ? outerRectangleOnX11() : outerRectangle(reported, geometry(), onAScreen_);
+    QRect outer;
+    if (x11_) {
+        outer = outerRectangleOnX11();
+    } else if (covering_) {
+        outer = coveringOuterRectangle();
+    } else {
+        outer = outerRectangle(reported, geometry(), onAScreen_);
+    }
     const bool sizeChanged = outer.width() != Width || outer.height() != Height;
     Left = outer.left();
     Top = outer.top();
@@ -194,6 +200,10 @@ void TForm1::placeCentred(const QRect& workArea) {
         placeFillingOnX11();
         return;
     }
+    if (covering_) {
+        placePictureInCover();
+        return;
+    }
     if (x11_) {
         placeCentredOnX11(workArea);
         return;
@@ -232,22 +242,62 @@ void TForm1::placeCentredOnX11(const QRect& workArea) {
     Height = outer.height();
 }
 
+// A covering window has no frame (a compositor that leaves decorations to its programs would
+// otherwise get Qt's title bar over the output) and asks to be full screen, which every kiosk and
+// desktop compositor honours with the output's size; it asks for the screen's size too, which a
+// compositor that lets the program choose then gives.
 void TForm1::fillScreen(ScreenFill& fill) {
     fill_ = &fill;
+    covering_ = onAScreen_ && !fill.placesWindow();
+    if (covering_) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        applyBackground();
+    }
     fitToScreen();
+    if (covering_) {
+        resize(fill.coveringSize());
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    }
 }
 
 void TForm1::followScreen() {
-    if (fill_ != nullptr) {
+    if (fill_ != nullptr && !covering_) {
         fill_->follow(
             *this, [this] { fitToScreen(); }, [this] { rereadOuterRectangleUnlessMinimised(); });
     }
 }
 
 void TForm1::fitToScreen() {
+    if (covering_) {
+        placePictureInCover();
+        return;
+    }
     clientSize_ = fill_->windowSize();
     setFixedSize(clientSize_);
     view_->fitTo(clientSize_, fill_->pictureScale());
+}
+
+void TForm1::placePictureInCover() {
+    const QSize client(ClientWidth, ClientHeight);
+    const QRect picture = coveredPicture(size(), client);
+    view_->fitTo(picture.size(), coveredPictureScale(picture, client));
+    view_->move(picture.topLeft());
+    const QRect outer = coveringOuterRectangle();
+    Left = outer.left();
+    Top = outer.top();
+    Width = outer.width();
+    Height = outer.height();
+}
+
+// As on a screen of its own on X11: the picture's own rectangle with the layout's frame, in the
+// picture's logical pixels, so that the layout is the one of scale 1 at every size.
+QRect TForm1::coveringOuterRectangle() const {
+    const QSize client(ClientWidth, ClientHeight);
+    const QRect picture = coveredPicture(size(), client);
+    return filledOuterRectangle(picture, client, assumedFrame,
+                                coveredPictureScale(picture, client).width());
 }
 
 void TForm1::placeFillingOnX11() {
@@ -270,6 +320,12 @@ void TForm1::rereadOuterRectangleUnlessMinimised() {
     }
 }
 
+void TForm1::applyBackground() {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, covering_ ? QColor::fromRgba(surroundColour) : background_);
+    setPalette(palette);
+}
+
 void TForm1::guarded(const std::function<void()>& handler) {
     runGuarded(handler, onError_);
 }
@@ -281,10 +337,13 @@ void TForm1::moveEvent(QMoveEvent* event) {
 
 // The client area keeps its size (the show's own, or the one the screen's fill gives it): whatever
 // asked for another size (a window manager that ignores the fixed frame, an X client), the window
-// asks for its own size back.
+// asks for its own size back. A window covering the output takes the size it is given and puts
+// the picture in its middle again.
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (event->size() != clientSize_) {
+    if (covering_) {
+        placePictureInCover();
+    } else if (event->size() != clientSize_) {
         resize(clientSize_);
     }
     rereadOuterRectangleUnlessMinimised();
@@ -296,7 +355,7 @@ void TForm1::changeEvent(QEvent* event) {
         return;
     }
     const Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if ((windowState() & refused) != 0) {
+    if (!covering_ && (windowState() & refused) != 0) {
         setWindowState(windowState() & ~refused);
         return;
     }

@@ -3,6 +3,7 @@
 // platform reports. Wiring only: what the handlers do lives in draw/ and stage/.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
@@ -65,7 +66,10 @@ public:
     void placeCentred(const QRect& workArea);
     // Fills the screen as `fill` scales it: the window takes the size `fill` gives it, on X11 it
     // is placed where `fill` puts it, and its outer rectangle is the one it has at scale 1, so that
-    // the layout is the one of scale 1, scaled. Before startWindow.
+    // the layout is the one of scale 1, scaled. Where `fill` does not place the window (Wayland),
+    // the window covers the output instead, full screen and frameless, at the size the compositor
+    // gives it, the picture centred in it at the same scale with the surround colour round it.
+    // Before startWindow.
     void fillScreen(ScreenFill& fill);
     // Once started: follows the screen as it changes size, its new scale, size and place.
     void followScreen();
@@ -115,6 +119,14 @@ private:
     void fitToScreen();
     // Places the window where the screen's fill puts it, and records its rectangles.
     void placeFillingOnX11();
+    // In a window that covers the output: puts the view where the picture goes in the window as it
+    // is now, at the picture's scale, and records the outer rectangle of scale 1 that the layout
+    // reads.
+    void placePictureInCover();
+    QRect coveringOuterRectangle() const;
+    // The window's fill: the show's own colour, or the surround colour round a covered output's
+    // picture (the view covers the show's own everywhere).
+    void applyBackground();
     // Ends the hold on painting, once.
     void releasePainting();
 
@@ -138,6 +150,8 @@ private:
     // told it, and where the client area was centred.
     std::unique_ptr<X11Frame> x11_;
     ScreenFill* fill_ = nullptr;
+    bool covering_ = false;
+    QColor background_;
     // The client area's size in logical pixels, which the window keeps: the show's own, or smaller
     // where it fills a screen smaller than that.
     QSize clientSize_{ClientWidth, ClientHeight};

@@ -29,6 +29,15 @@ QRect filledClientArea(const QRect& screen, QSize client, double scale) {
             screen.y() + (screen.height() - size.height()) / 2, size.width(), size.height()};
 }
 
+QRect coveredPicture(QSize window, QSize client) {
+    return filledClientArea(QRect(QPoint(), window), client, fillingScale(window, client));
+}
+
+QSizeF coveredPictureScale(const QRect& picture, QSize client) {
+    return {static_cast<double>(picture.width()) / client.width(),
+            static_cast<double>(picture.height()) / client.height()};
+}
+
 namespace {
 
 // The screen as the platform has it, in device pixels.
@@ -40,9 +49,15 @@ QRect deviceArea(const QScreen& screen) {
 
 // Any factor but 1 makes Qt take the screen's factor over the one it derives from the display's
 // dots per inch (Xft.dpi); what Qt then reports over it is the application's own factor.
-ScreenFill::ScreenFill(QSize client) : client_(client) {
+// A program places its windows on X11 only: a Wayland compositor places them itself.
+ScreenFill::ScreenFill(QSize client)
+    : client_(client), placesWindow_(QGuiApplication::platformName() == QLatin1String("xcb")) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
+        return;
+    }
+    if (!placesWindow_) {
+        screen_ = screen;
         return;
     }
     constexpr double probe = 2.0;
@@ -96,6 +111,10 @@ void ScreenFill::place(QWidget& window) const {
     }
 }
 
+QSize ScreenFill::coveringSize() const {
+    return screen_ != nullptr ? screen_->geometry().size() : windowSize();
+}
+
 void ScreenFill::follow(QWidget& window, std::function<void()> fit, std::function<void()> placed) {
     following_ = true;
     fit_ = std::move(fit);
@@ -129,7 +148,9 @@ void ScreenFill::renew(QWidget& window) {
     if (fit_) {
         fit_();
     }
-    place(window);
+    if (placesWindow_) {
+        place(window);
+    }
     // Qt paints a window anew, at its new scale, when it moves to a screen of another scale: the
     // same is asked for here. The widgets are told their device pixels changed
     // (QEvent::ScreenChangeInternal) and the whole window is painted again into a new buffer,

@@ -12,10 +12,20 @@
 // be two device pixels off the middle. When the screen changes size (xrandr), the scale, the
 // window's size and place and its picture follow at once; the window, and so the show, is never
 // rebuilt.
+// Where a program cannot place its windows (Wayland: a kiosk compositor such as cage puts a window
+// that refuses the output's size in its corner), the window covers the output instead: full screen,
+// at whatever size the compositor gives it, with the picture centred inside it, scaled by the view
+// to the largest size at which all of it fits, and the surround colour round it. The picture's
+// place and scale are worked out from the window's own size each time that size changes, so they
+// depend neither on where the compositor puts the window nor on when it tells its size; Qt's own
+// scale is left alone there (Qt's Wayland back end, given a fractional screen factor by the
+// program, loses whole frames of a window the compositor resizes: only the parts repainted later
+// reached the screen).
 #pragma once
 
 #include <QMetaObject>
 #include <QRect>
+#include <QRgb>
 #include <QSize>
 #include <functional>
 
@@ -23,6 +33,10 @@ class QScreen;
 class QWidget;
 
 namespace pelora {
+
+// Round the picture where it does not cover the whole screen: the dark of the session of its own's
+// bare screen (its root window).
+inline constexpr QRgb surroundColour = 0xff202020;
 
 // The largest scale at which `client` logical pixels fit a screen of `screen` device pixels on
 // both axes.
@@ -32,6 +46,11 @@ double fillingScale(QSize screen, QSize client);
 // rounded to the nearest pixel as Qt rounds it, centred on the screen (an odd pixel left over
 // goes right or below).
 QRect filledClientArea(const QRect& screen, QSize client, double scale);
+
+// Where the picture goes in a window of `window` logical pixels that covers the output, and at what
+// scale on each axis (the whole pixels of each side against the picture's own).
+QRect coveredPicture(QSize window, QSize client);
+QSizeF coveredPictureScale(const QRect& picture, QSize client);
 
 class ScreenFill {
 public:
@@ -44,6 +63,8 @@ public:
 
     // The whole scale, Qt's and the view's.
     double scale() const { return scale_; }
+    // Whether the window is placed on the screen (X11), or covers the output (everywhere else).
+    bool placesWindow() const { return placesWindow_; }
     // Where the window's client area goes, in device pixels.
     QRect clientArea() const { return filledClientArea(screenArea_, client_, scale_); }
     // The client area in logical pixels: the show's own size from scale 1 up, the device's below.
@@ -51,12 +72,15 @@ public:
     // How much the view scales the show's picture to that size, on each axis: 1 from scale 1 up.
     QSizeF pictureScale() const;
     // Puts the window's client area where it fills the screen; its native window is created if it
-    // is not yet. Its size must be windowSize() already.
+    // is not yet. Its size must be windowSize() already. Where the window is placed only.
     void place(QWidget& window) const;
+    // Where the window covers the output: the logical size it asks for before the compositor gives
+    // it one (the screen's).
+    QSize coveringSize() const;
     // From now on, each time the screen the window is on changes size (or the window goes to
     // another screen): gives that screen the new scale, calls `fit` (the window takes windowSize()
-    // and the view pictureScale()), places the window, has it painted anew at the new scale, and
-    // calls `placed`.
+    // and the view pictureScale()), places the window where it is placed, has it painted anew at
+    // the new scale, and calls `placed`.
     void follow(QWidget& window, std::function<void()> fit, std::function<void()> placed);
 
 private:
@@ -65,6 +89,7 @@ private:
     void watch(QWidget& window);
 
     QSize client_;
+    bool placesWindow_ = false;
     // A factor set for the whole application (QT_SCALE_FACTOR) multiplies the screen's.
     double globalFactor_ = 1.0;
     QScreen* screen_ = nullptr;

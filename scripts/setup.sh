@@ -27,8 +27,6 @@ debian:13)
     release_test_packages=(
         labwc                            # a second wlroots desktop, a stacking one with
                                          # window decorations (not in Debian 12)
-        wlr-randr                        # its output's mode, set from its autostart as a
-                                         # user's is (labwc's configuration has no output)
     )
     # Debian 13's qemu-user is itself the static build (qemu-aarch64); its qemu-user-static is
     # only a transitional package of the old names, which also pulls in qemu-user-binfmt, the
@@ -68,6 +66,9 @@ test_packages=(
     grim                                 # screenshots of the sway desktop (its screencopy)
     cage                                 # a wlroots kiosk compositor: one program, full
                                          # screen, as a dedicated screen runs it
+    wlr-randr                            # a wlroots output's mode, set as a user sets it: from
+                                         # labwc's autostart (its configuration has no output),
+                                         # and changed under cage while the show runs
     dbus-daemon x11-xserver-utils        # private session buses (xfwm4's settings, a stand-in
                                          # idle service), xset for the saver's timeout, xsetroot
                                          # for the dedicated session's screen

@@ -65,5 +65,30 @@ TEST(ScreenFill, TheLayoutReadsTheOuterSizeOfScaleOneAtEveryScale) {
     }
 }
 
+// A window that covers the output (where the compositor places it, at the size it gives): the
+// picture centred in it at the largest size that fits, scaled by the view on each axis to its whole
+// pixels, and the outer size the layout reads the one of scale 1 whatever the window's size.
+TEST(ScreenFill, ACoveringWindowCentresThePictureAndKeepsTheLayoutOfScaleOne) {
+    struct Case {
+        QSize window;
+        QRect picture;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {63, 0, 1153, 720}},    {{1920, 1080}, {95, 0, 1729, 1080}},
+        {{3840, 2160}, {191, 0, 3458, 2160}}, {{1024, 768}, {0, 64, 1024, 640}},
+        {{1095, 684}, {0, 0, 1095, 684}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.width()) + " x " + std::to_string(c.window.height()));
+        const QRect picture = coveredPicture(c.window, clientSize);
+        EXPECT_EQ(picture, c.picture);
+        const QSizeF scale = coveredPictureScale(picture, clientSize);
+        EXPECT_DOUBLE_EQ(clientSize.width() * scale.width(), picture.width());
+        EXPECT_DOUBLE_EQ(clientSize.height() * scale.height(), picture.height());
+        EXPECT_EQ(filledOuterRectangle(picture, clientSize, assumedFrame, scale.width()).size(),
+                  QSize(1097, 705));
+    }
+}
+
 }  // namespace
 }  // namespace pelora

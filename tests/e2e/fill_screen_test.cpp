@@ -10,7 +10,6 @@
 // change back.
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <QRegularExpression>
 #include <QtGlobal>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "e2e/banner_look.h"
+#include "e2e/filled_picture.h"
 #include "e2e/landing_watch.h"
 #include "e2e/recap_reading.h"
 #include "e2e/session_command.h"
@@ -60,39 +60,10 @@ QRect area(const std::optional<QRect>& rectangle) {
     return rectangle.value_or(QRect());
 }
 
-bool near(const QRect& a, const QRect& b, int tolerance) {
-    return std::abs(a.left() - b.left()) <= tolerance && std::abs(a.top() - b.top()) <= tolerance &&
-           std::abs(a.right() - b.right()) <= tolerance &&
-           std::abs(a.bottom() - b.bottom()) <= tolerance;
-}
-
-std::string described(const QRect& r) {
-    return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at (" +
-           std::to_string(r.x()) + ", " + std::to_string(r.y()) + ")";
-}
-
-// A rectangle of scale 1 at a display scale, edge by edge: where its pixels' edges land.
-QRect scaled(const QRect& r, double scale) {
-    const auto at = [scale](int edge) { return static_cast<int>(std::lround(edge * scale)); };
-    return QRect(QPoint(at(r.left()), at(r.top())),
-                 QPoint(at(r.right() + 1) - 1, at(r.bottom() + 1) - 1));
-}
-
 QImage logicalOf(const QImage& device) {
     return device.size() == box::client
                ? device
                : device.scaled(box::client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-// The scale a client area of that picture's size shows the show at.
-double scaleOf(const QImage& device) {
-    return static_cast<double>(device.width()) / box::client.width();
-}
-
-// The board's corner in the client area: the session has no window manager, and the layout
-// assumes openbox's frame, at every scale.
-QPointF boardCorner() {
-    return boardOrigin(assumedFrame);
 }
 
 // The show the session's command starts on a display, as a display manager runs the command.
@@ -149,9 +120,6 @@ std::optional<FirstFrame> firstFrameOf(const SessionShow& show) {
     }
     return frame;
 }
-
-// The header's text, "Les 7 numéros bleus", above the bar's white bottom stroke.
-const QRect headerLine{650, 0, box::client.width() - 650, 83};
 
 QRectF tileInside(int number) {
     return tileBox(boardCorner(), number).adjusted(tileInset, tileInset, -tileInset, -tileInset);
@@ -286,15 +254,7 @@ TEST_P(FilledScreenE2E, TheWindowFillsTheScreenWithTheFrameOfScaleOneScaled) {
     const QRect headerAtOne = scaled(inkBounds(reference, headerLine, isLight), s);
     EXPECT_TRUE(near(headerInk, headerAtOne, inkTolerance(s)))
         << "header text: " << described(headerInk) << ", scale 1's " << described(headerAtOne);
-    QImage header = device;
-    QPainter painter(&header);
-    // The indicator's white stroke is no letter: it is painted over in the bar's red.
-    painter.setPen(QPen(QColor::fromRgba(colour::headerRed), 8.0 * s));
-    painter.drawRect(
-        QRectF(QPointF(box::indicator.topLeft()) * s, QSizeF(box::indicator.size()) * s));
-    painter.end();
-    EXPECT_EQ(readTextLine(header, onDevice(headerLine, s), isLight),
-              QStringLiteral("Les 7 numéros bleus"));
+    EXPECT_EQ(headerText(device), QStringLiteral("Les 7 numéros bleus"));
 
     // The banner drawn from a source at least as large as it shows, as at any display scale: the
     // smallest of its versions that covers it, scaled smoothly; not a smaller one enlarged.
@@ -381,29 +341,6 @@ std::optional<double> secondsUntilPlaced(const SessionShow& show, const QRect& e
         std::this_thread::sleep_for(geometryPollPeriod);
     }
     return std::nullopt;
-}
-
-// Whether the picture at the device's size is the show laid out as at scale 1, scaled: the
-// header's red right across the top, the footer's brown across the bottom, the board's corner
-// where the layout puts it. A picture left at the old scale shows none of it.
-bool paintedAtSize(const QImage& device, QSize size) {
-    if (device.size() != size) {
-        return false;
-    }
-    const double s = static_cast<double>(size.width()) / box::client.width();
-    const auto at = [&](QPointF logical) {
-        return device.pixel((logical * s).toPoint()) | 0xFF000000U;
-    };
-    const QPointF corner = boardCorner();
-    return at({1090, 5}) == colour::headerRed && at({1050, 680}) == colour::footerBrown &&
-           at({1090, 90}) == colour::white && at(corner + QPointF(-4, 260)) == colour::white &&
-           at(corner + QPointF(10, 260)) == colour::boardGrey;
-}
-
-// The footer's text, read at the client area's device size, clear of the bar's top stroke.
-QString footerText(const QImage& device) {
-    const QRectF line = QRectF(box::statusLabel).adjusted(0, 2, 0, 0);
-    return readTextLine(device, onDevice(line, scaleOf(device)), isLight);
 }
 
 // The rest's countdown, in seconds, from the footer's "Prochain tirage N°2 dans 04'35".

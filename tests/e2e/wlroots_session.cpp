@@ -220,13 +220,15 @@ void WlrootsSession::startBus() {
     desktopEnvironment_ = baseEnvironment_;
 }
 
-// On its headless back end with software rendering and no input devices; its log in the
-// account's home, where the compositor as the account may write it.
-void WlrootsSession::startCompositor(const QString& name, const QStringList& command) {
+// On its headless back end (or the one asked for) with software rendering and no input devices;
+// its log in the account's home, where the compositor as the account may write it.
+void WlrootsSession::startCompositor(const QString& name, const QStringList& command,
+                                     const QProcessEnvironment& backEnd) {
     QProcessEnvironment environment = baseEnvironment_;
     environment.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
     environment.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
     environment.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+    environment.insert(backEnd);
     compositorName_ = name;
     compositorLog_ = homeFolder_ + u'/' + name + QStringLiteral(".log");
     const QStringList line =

@@ -76,8 +76,10 @@ protected:
     WlrootsSession(const QString& sessionDesktop, const QString& currentDesktop);
 
     // Starts the compositor as the account on the headless back end, `command` its command line;
-    // its output goes to its log, in the account's home.
-    void startCompositor(const QString& name, const QStringList& command);
+    // its output goes to its log, in the account's home. `backEnd` may name another (wlroots'
+    // WLR_BACKENDS and what it needs, such as the X display of the x11 back end).
+    void startCompositor(const QString& name, const QStringList& command,
+                         const QProcessEnvironment& backEnd = {});
     // Waits until the compositor is `ready` (what it is waited for, as a failure's message says
     // it); throws std::runtime_error naming the `packages` it needs, with its log, when it ends
     // first or is not ready within its start's time.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks an installed Pelora under one prefix (/usr in the package, any folder for cmake --install):
 # exactly the program, its desktop entry, its icon at every theme size, its AppStream data, its
-# manual page, its systemd user service, its X session (entry and command), its copyright and
-# changelog, each usable as such.
+# manual page, its systemd user service, its X session (entry and command), its Wayland session
+# entry and kiosk system service (both under cage), its copyright and changelog, each usable as
+# such.
 #   check_installed_tree.sh <prefix folder> <committed icon.png> [<prefix the tree is made for>]
 # The last is where the files will stand once installed (/usr for a package unpacked elsewhere);
 # by default the folder itself.
@@ -26,6 +27,8 @@ expected_files() {
     echo lib/systemd/user/pelora.service
     echo share/xsessions/pelora.desktop
     echo libexec/pelora/pelora-session
+    echo share/wayland-sessions/pelora.desktop
+    echo lib/systemd/system/pelora-kiosk@.service
     echo share/doc/pelora/copyright
     echo share/doc/pelora/changelog.gz
     for size in "${icon_sizes[@]}"; do
@@ -109,6 +112,39 @@ grep -qxF "program='$installed_prefix/games/pelora'" "$session_command" ||
 if ! report=$(sh -n "$session_command" 2>&1); then
     fail "the session command is not a valid shell script: $report"
 fi
+
+# The same screen under cage: a Wayland session entry that display managers list, offered where
+# cage is installed, and the kiosk's system service, a template whose instance names the account,
+# on the first console in place of its login prompt, started again after a failure and given up
+# after repeated failed starts, its record in the journal under pelora. systemd's own check reads
+# an instance of it as it will stand once installed, as the user service's.
+wayland_entry=$prefix/share/wayland-sessions/pelora.desktop
+report=$(desktop-file-validate "$wayland_entry" 2>&1)
+if [[ $? -ne 0 || -n $report ]]; then
+    fail "desktop-file-validate on the Wayland session entry: ${report:-non-zero status}"
+fi
+for line in "Type=Application" "Name=Pelora — écran dédié (Wayland)" \
+    "Exec=/usr/bin/cage -- $installed_prefix/libexec/pelora/pelora-session" \
+    "TryExec=/usr/bin/cage"; do
+    grep -qxF "$line" "$wayland_entry" || fail "the Wayland session entry lacks the line $line"
+done
+kiosk=$prefix/lib/systemd/system/pelora-kiosk@.service
+for line in "User=%i" "PAMName=login" "TTYPath=/dev/tty1" "Conflicts=getty@tty1.service" \
+    "ExecStart=/usr/bin/cage -- $installed_prefix/libexec/pelora/pelora-session" \
+    "Restart=always" "StartLimitBurst=3" "StandardOutput=journal" "SyslogIdentifier=pelora" \
+    "WantedBy=multi-user.target"; do
+    grep -qxF "$line" "$kiosk" || fail "the kiosk service lacks the line $line"
+done
+unit_check=$(mktemp -d)
+chmod 755 "$unit_check"
+sed "s|^ExecStart=/usr/bin/cage -- $installed_prefix/|ExecStart=/usr/bin/cage -- $prefix/|" "$kiosk" \
+    >"$unit_check/pelora-kiosk@.service"
+if ! report=$(cd "$unit_check" && MANPATH=$prefix/share/man \
+    systemd-analyze verify "$unit_check/pelora-kiosk@.service" "pelora-kiosk@root.service" 2>&1) ||
+    [[ -n $report ]]; then
+    fail "systemd-analyze verify pelora-kiosk@.service: ${report:-non-zero status}"
+fi
+rm -rf "$unit_check"
 
 # The program and the font it embeds, each under its own licence.
 copyright=$prefix/share/doc/pelora/copyright

@@ -77,6 +77,10 @@ for tool in x11-xserver-utils unclutter-xfixes; do
     grep -qx "$tool" <<<"$recommended" || fail "Recommends does not name $tool: $recommends"
 done
 
+# The kiosk's compositor is suggested: a board without a desktop installs it for the Wayland
+# session and the kiosk service, which nothing else needs.
+grep -qx cage <<<"$(field Suggests)" || fail "Suggests does not name cage: $(field Suggests)"
+
 # Every entry is root's; the program and the session's command are the only executable files.
 while read -r mode owner _ _ _ path; do
     [[ $owner == root/root ]] || fail "$path is owned by $owner"
