@@ -18,9 +18,8 @@
 // to the largest size at which all of it fits, and the surround colour round it. The picture's
 // place and scale are worked out from the window's own size each time that size changes, so they
 // depend neither on where the compositor puts the window nor on when it tells its size; Qt's own
-// scale is left alone there (Qt's Wayland back end, given a fractional screen factor by the
-// program, loses whole frames of a window the compositor resizes: only the parts repainted later
-// reached the screen).
+// scale is left alone there, and a change of the output's mode is one more size given to the
+// window.
 #pragma once
 
 #include <QMetaObject>

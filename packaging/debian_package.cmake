@@ -36,9 +36,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
 # its log), and the user service needs neither, so they are recommended, which apt installs by
 # default.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-xserver-utils, unclutter-xfixes")
-# The Wayland screen of its own and the kiosk service (share/wayland-sessions/pelora.desktop,
-# pelora-kiosk@.service) run the show under cage, which a board without a desktop installs for
-# them; nothing else needs it, so it is only suggested.
+# The Wayland screen of its own and the kiosk service
+# (share/wayland-sessions/pelora-wayland.desktop, pelora-kiosk@.service) run the show under cage,
+# which a board without a desktop installs for them; nothing else needs it, so it is only
+# suggested.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cage")
 
 # A cross build's package is for the architecture it builds for (Debian's name for it, from the

@@ -24,10 +24,15 @@ constexpr const char* gate = R"(while [ ! -e "$0" ]; do sleep 0.05; done; exec "
 }  // namespace
 
 // As a display manager starts cage's session: cage names no desktop of its own.
-CageSession::CageSession(const XSession* host, QSize output, const QStringList& command)
+CageSession::CageSession(const XSession* host, QSize output, Program run,
+                         const QStringList& command)
     : WlrootsSession(QStringLiteral("cage"), QStringLiteral("cage")), host_(host) {
-    const QStringList program =
-        command.isEmpty() ? QStringList{this->program(), QStringLiteral("--fill-screen")} : command;
+    QStringList program = command;
+    if (run == Program::TheShow) {
+        program = QStringList{this->program(), QStringLiteral("--fill-screen")};
+    } else if (run == Program::TheSessionCommand) {
+        program = QStringList{QStringLiteral("/bin/sh"), sessionCommand()};
+    }
     QProcessEnvironment backEnd;
     if (host_ != nullptr) {
         backEnd.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("x11"));
@@ -90,6 +95,24 @@ void CageSession::sizeOutputWindow(QSize output) const {
                                  (refusal.empty() ? std::string() : " (" + refusal + ")") +
                                  "; its log:\n" + compositorLog().toStdString());
     }
+}
+
+QString CageSession::sessionCommand() {
+    QFile built(QStringLiteral(PELORA_SESSION_COMMAND));
+    if (!built.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read the session's command " +
+                                 built.fileName().toStdString());
+    }
+    const QByteArray line = "program='" + QByteArray(PELORA_PROGRAM) + "'";
+    QByteArray script = built.readAll();
+    if (!script.contains(line)) {
+        throw std::runtime_error("the session's command does not start " +
+                                 std::string(PELORA_PROGRAM));
+    }
+    script.replace(line, "program='" + program().toUtf8() + "'");
+    const QString copy = scratchPath(QStringLiteral("pelora-session"));
+    writeReadable(copy, script);
+    return copy;
 }
 
 QString CageSession::version() {

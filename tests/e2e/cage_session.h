@@ -27,12 +27,16 @@ class CageSession : public WlrootsSession {
 public:
     static constexpr QSize headlessOutput{1280, 720};
 
-    // Starts the session bus and cage as the account with `command` as its program (by default
-    // the show, `pelora --fill-screen`), on the headless back end or, given an X display, in a
-    // window of `output` there; waits until the program runs. Throws std::runtime_error saying
-    // what failed.
+    // What cage runs: the show as `cage -- pelora --fill-screen`, the session of its own's command
+    // as the Wayland session and the kiosk's service run it (the show it starts the one the
+    // account runs), or another command.
+    enum class Program { TheShow, TheSessionCommand, Command };
+
+    // Starts the session bus and cage as the account with its program, on the headless back end
+    // or, given an X display, in a window of `output` there; waits until the program runs. Throws
+    // std::runtime_error saying what failed.
     explicit CageSession(const XSession* host = nullptr, QSize output = headlessOutput,
-                         const QStringList& command = {});
+                         Program program = Program::TheShow, const QStringList& command = {});
 
     // cage's version as it tells it ("0.1.4").
     static QString version();
@@ -49,6 +53,8 @@ public:
     bool changeMode(QSize size, std::string& refusal) const;
 
 private:
+    // The session's command as the package installs it, starting the program the account runs.
+    QString sessionCommand();
     // The x11 back end's window: its id on the host display, as xwininfo lists it.
     QString outputWindow() const;
     bool resizeOutputWindow(QSize size, std::string& refusal) const;

@@ -9,6 +9,7 @@
 // headless back end grim's copy then shows only the parts repainted later, so there the output is
 // the x11 back end's window, which cage composites; Debian 13's (0.2.0) is read on both.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QRgb>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "desktop/screen_fill.h"
 #include "e2e/cage_session.h"
 #include "e2e/filled_picture.h"
+#include "e2e/session_command.h"
 #include "e2e/show_layout.h"
 #include "e2e/wlroots_checks.h"
 #include "e2e/x_session.h"
@@ -106,13 +108,16 @@ class CageKioskTest {
 protected:
     // Cage with `command` (by default the show) on its output; fails the test, saying why, when it
     // does not start.
-    void startKiosk(bool x11, QSize output, const QStringList& command = {}) {
+    void startKiosk(bool x11, QSize output,
+                    CageSession::Program program = CageSession::Program::TheShow,
+                    const QStringList& command = {}) {
         try {
             if (x11 && !host_) {
                 host_ = std::make_unique<XSession>(XSession::Desktop::BareXvfb, cageHostScreen);
             }
             cage_.reset();
-            cage_ = std::make_unique<CageSession>(x11 ? host_.get() : nullptr, output, command);
+            cage_ = std::make_unique<CageSession>(x11 ? host_.get() : nullptr, output, program,
+                                                  command);
         } catch (const std::runtime_error& error) {
             FAIL() << "no cage session: " << error.what();
         }
@@ -219,23 +224,55 @@ TEST_P(CageKioskE2E, ThePictureCoversTheOutputCentredFromTheFirstFrame) {
 INSTANTIATE_TEST_SUITE_P(Outputs, CageKioskE2E, ::testing::ValuesIn(cageOutputs),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
-class CageIdleE2E : public ::testing::Test, public CageKioskTest {
+class CageSessionE2E : public ::testing::Test, public CageKioskTest {
 protected:
     void TearDown() override { endKiosk(); }
 };
 
-TEST_F(CageIdleE2E, IdleTimeoutFiresWithoutTheShow) {
+TEST_F(CageSessionE2E, IdleTimeoutFiresWithoutTheShow) {
     ASSERT_NO_FATAL_FAILURE(startKiosk(false, CageSession::headlessOutput,
+                                       CageSession::Program::Command,
                                        {QStringLiteral("sleep"), QStringLiteral("600")}));
     expectIdleTimeoutFires(*cage_, cageQuietFiringAllowance, [this] { return session(); });
 }
 
-TEST_F(CageIdleE2E, ShowSeenKeepsTheIdleTimeoutFromFiring) {
+TEST_F(CageSessionE2E, ShowSeenKeepsTheIdleTimeoutFromFiring) {
     const CageOutput& output = cageOutputs[1];
     ASSERT_NO_FATAL_FAILURE(startKiosk(output.x11, output.output));
     ASSERT_TRUE(awaitPicture(output.picture, milliseconds(showTimeout)))
         << "the show not on the output" << session();
     expectIdleTimeoutHeldOff(*cage_, [this] { return session(); });
+}
+
+// The session of its own's command under cage, as the Wayland session and the kiosk's service run
+// it: the show on the output, without the X tools (there is no root window to colour nor an X
+// pointer to hide), and back after a kill.
+TEST_F(CageSessionE2E, TheSessionCommandRunsTheShowAndBringsItBack) {
+    const CageOutput& output = cageOutputs[1];
+    ASSERT_NO_FATAL_FAILURE(
+        startKiosk(output.x11, output.output, CageSession::Program::TheSessionCommand));
+    ASSERT_TRUE(awaitPicture(output.picture, milliseconds(showTimeout)))
+        << "the show not on the output" << session();
+    const std::vector<qint64> shows = cage_->showProcesses();
+    ASSERT_EQ(shows.size(), 1U) << session();
+    for (const QString& process : cage_->processes()) {
+        EXPECT_FALSE(process.contains(QStringLiteral("unclutter")) ||
+                     process.contains(QStringLiteral("xsetroot")))
+            << "an X tool under cage: " << process.toStdString();
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(shows.front()), SIGKILL), 0);
+    const auto killed = Clock::now();
+    std::vector<qint64> again;
+    while (Clock::now() < killed + backAfterKill && (again.empty() || again == shows)) {
+        std::this_thread::sleep_for(milliseconds(50));
+        again = cage_->showProcesses();
+    }
+    ASSERT_EQ(again.size(), 1U) << "no new show" << session();
+    ASSERT_NE(again, shows) << "no new show" << session();
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(killed + backAfterKill - Clock::now());
+    EXPECT_TRUE(awaitPicture(output.picture, left))
+        << "the show not back within " << backAfterKill.count() << " s" << session();
 }
 
 // A change of the output's mode while the show runs: asked of cage with wlr-randr, where it offers
@@ -286,13 +323,14 @@ TEST_P(CageModeChangeE2E, ThePictureFollowsAndTheDrawGoesOn) {
     const auto asked = Clock::now();
     std::string refusal;
     ASSERT_TRUE(cage_->changeMode(change.mode, refusal)) << "the mode not set: " << refusal;
+    const auto set = Clock::now();
     const auto followed = awaitPicture(change.after, cageFollowsWithin);
     ASSERT_TRUE(followed) << "not at " << described(change.after)
                           << " within 2 s: " << described(pictureOn(cage_->grabOutput()))
                           << session();
-    std::cout << "mode " << change.mode.width() << " x " << change.mode.height()
-              << ": the picture followed after "
-              << std::chrono::duration<double>(followed->second - asked).count() << " s\n";
+    std::cout << "mode " << change.mode.width() << " x " << change.mode.height() << ": set in "
+              << std::chrono::duration<double>(set - asked).count() << " s, the picture followed "
+              << std::chrono::duration<double>(followed->second - set).count() << " s later\n";
     pelora::testing::saveForLooking(followed->first,
                                     std::string("e2e-cage-mode-change-") + change.name);
     EXPECT_EQ(cage_->showProcesses(), std::vector<qint64>{cage_->programProcess()})

@@ -27,7 +27,7 @@ expected_files() {
     echo lib/systemd/user/pelora.service
     echo share/xsessions/pelora.desktop
     echo libexec/pelora/pelora-session
-    echo share/wayland-sessions/pelora.desktop
+    echo share/wayland-sessions/pelora-wayland.desktop
     echo lib/systemd/system/pelora-kiosk@.service
     echo share/doc/pelora/copyright
     echo share/doc/pelora/changelog.gz
@@ -118,7 +118,7 @@ fi
 # on the first console in place of its login prompt, started again after a failure and given up
 # after repeated failed starts, its record in the journal under pelora. systemd's own check reads
 # an instance of it as it will stand once installed, as the user service's.
-wayland_entry=$prefix/share/wayland-sessions/pelora.desktop
+wayland_entry=$prefix/share/wayland-sessions/pelora-wayland.desktop
 report=$(desktop-file-validate "$wayland_entry" 2>&1)
 if [[ $? -ne 0 || -n $report ]]; then
     fail "desktop-file-validate on the Wayland session entry: ${report:-non-zero status}"
