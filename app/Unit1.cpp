@@ -4,7 +4,6 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QWindow>
 #include <cmath>
 
 #include "app/placement.h"

@@ -68,8 +68,8 @@ public:
     // is placed where `fill` puts it, and its outer rectangle is the one it has at scale 1, so that
     // the layout is the one of scale 1, scaled. Where `fill` does not place the window (Wayland),
     // the window covers the output instead, full screen and frameless, at the size the compositor
-    // gives it, the picture centred in it at the same scale with the surround colour round it.
-    // Before startWindow.
+    // gives it, the picture centred in it and scaled by the view to fit, with the surround colour
+    // round it. Before startWindow.
     void fillScreen(ScreenFill& fill);
     // Once started: follows the screen as it changes size, its new scale, size and place.
     void followScreen();

@@ -148,9 +148,7 @@ void ScreenFill::renew(QWidget& window) {
     if (fit_) {
         fit_();
     }
-    if (placesWindow_) {
-        place(window);
-    }
+    place(window);
     // Qt paints a window anew, at its new scale, when it moves to a screen of another scale: the
     // same is asked for here. The widgets are told their device pixels changed
     // (QEvent::ScreenChangeInternal) and the whole window is painted again into a new buffer,

@@ -53,8 +53,8 @@ QSizeF coveredPictureScale(const QRect& picture, QSize client);
 
 class ScreenFill {
 public:
-    // Gives the primary screen the scale at which a window of `client` logical pixels fills it.
-    // Call once the application exists and before the window is created.
+    // Where the window is placed, gives the primary screen the scale at which a window of `client`
+    // logical pixels fills it. Call once the application exists and before the window is created.
     explicit ScreenFill(QSize client);
     ~ScreenFill();
     ScreenFill(const ScreenFill&) = delete;
@@ -78,8 +78,8 @@ public:
     QSize coveringSize() const;
     // From now on, each time the screen the window is on changes size (or the window goes to
     // another screen): gives that screen the new scale, calls `fit` (the window takes windowSize()
-    // and the view pictureScale()), places the window where it is placed, has it painted anew at
-    // the new scale, and calls `placed`.
+    // and the view pictureScale()), places the window, has it painted anew at the new scale, and
+    // calls `placed`. Where the window is placed only.
     void follow(QWidget& window, std::function<void()> fit, std::function<void()> placed);
 
 private:

@@ -34,6 +34,9 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
+// Between two screenshots, but for the first frame's, which are taken back to back: each one
+// costs cage a copy of its whole output, time the show needs to paint a new size.
+constexpr auto cagePollPeriod = milliseconds(100);
 // The picture's edges against the expected ones, in device pixels.
 constexpr int cagePictureTolerance = 2;
 constexpr auto cageFollowsWithin = milliseconds(2000);
@@ -124,7 +127,7 @@ protected:
     }
 
     // The first screenshot with anything drawn on it, taken back to back from the program's
-    // start.
+    // start, so that no frame before it is missed.
     QImage firstFrame() const {
         const auto deadline = Clock::now() + firstPaintTimeout;
         while (Clock::now() < deadline) {
@@ -146,6 +149,7 @@ protected:
             if (!screen.isNull() && pictureAt(screen, expected)) {
                 return std::pair{screen, taken};
             }
+            std::this_thread::sleep_for(cagePollPeriod);
         } while (Clock::now() < deadline);
         return std::nullopt;
     }
@@ -213,6 +217,7 @@ TEST_P(CageKioskE2E, ThePictureCoversTheOutputCentredFromTheFirstFrame) {
             const auto deadline = Clock::now() + cageLandingWithin;
             while (flyingBall(clear, scaleOf(clear)).intersects(box::statusLabel) &&
                    Clock::now() < deadline) {
+                std::this_thread::sleep_for(cagePollPeriod);
                 clear = cage_->grabOutput().copy(output.picture);
             }
             EXPECT_EQ(footerText(clear), QStringLiteral("Tirage en cours N°1"));
@@ -348,6 +353,7 @@ TEST_P(CageModeChangeE2E, ThePictureFollowsAndTheDrawGoesOn) {
         const QImage screen = cage_->grabOutput();
         landed = !screen.isNull() && pictureAt(screen, change.after) &&
                  blueShare(screen) > before + 0.002;
+        std::this_thread::sleep_for(cagePollPeriod);
     }
     EXPECT_TRUE(landed) << "no ball landed within " << cageLandingWithin.count()
                         << " s of the change" << session();
