@@ -199,8 +199,8 @@ void TForm1::placeCentred(const QRect& workArea) {
         placeFillingOnX11();
         return;
     }
+    // The compositor places a covering window; its picture is placed with each size it gets.
     if (covering_) {
-        placePictureInCover();
         return;
     }
     if (x11_) {
@@ -248,17 +248,18 @@ void TForm1::placeCentredOnX11(const QRect& workArea) {
 void TForm1::fillScreen(ScreenFill& fill) {
     fill_ = &fill;
     covering_ = onAScreen_ && !fill.placesWindow();
-    if (covering_) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        applyBackground();
+    if (!covering_) {
+        fitToScreen();
+        return;
     }
-    fitToScreen();
-    if (covering_) {
-        resize(fill.coveringSize());
-        setWindowState(windowState() | Qt::WindowFullScreen);
-    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    applyBackground();
+    resize(fill.coveringSize());
+    setWindowState(windowState() | Qt::WindowFullScreen);
+    placePictureInCover();
+    readOuterRectangle();
 }
 
 void TForm1::followScreen() {
@@ -269,10 +270,6 @@ void TForm1::followScreen() {
 }
 
 void TForm1::fitToScreen() {
-    if (covering_) {
-        placePictureInCover();
-        return;
-    }
     clientSize_ = fill_->windowSize();
     setFixedSize(clientSize_);
     view_->fitTo(clientSize_, fill_->pictureScale());
@@ -281,13 +278,8 @@ void TForm1::fitToScreen() {
 void TForm1::placePictureInCover() {
     const QSize client(ClientWidth, ClientHeight);
     const QRect picture = coveredPicture(size(), client);
-    view_->fitTo(picture.size(), coveredPictureScale(picture, client));
+    view_->fitTo(picture.size(), wholePixelScale(picture, client));
     view_->move(picture.topLeft());
-    const QRect outer = coveringOuterRectangle();
-    Left = outer.left();
-    Top = outer.top();
-    Width = outer.width();
-    Height = outer.height();
 }
 
 // As on a screen of its own on X11: the picture's own rectangle with the layout's frame, in the
@@ -296,7 +288,7 @@ QRect TForm1::coveringOuterRectangle() const {
     const QSize client(ClientWidth, ClientHeight);
     const QRect picture = coveredPicture(size(), client);
     return filledOuterRectangle(picture, client, assumedFrame,
-                                coveredPictureScale(picture, client).width());
+                                wholePixelScale(picture, client).width());
 }
 
 void TForm1::placeFillingOnX11() {

@@ -120,8 +120,7 @@ private:
     // Places the window where the screen's fill puts it, and records its rectangles.
     void placeFillingOnX11();
     // In a window that covers the output: puts the view where the picture goes in the window as it
-    // is now, at the picture's scale, and records the outer rectangle of scale 1 that the layout
-    // reads.
+    // is now, at the picture's scale; and the outer rectangle of scale 1 that the layout reads.
     void placePictureInCover();
     QRect coveringOuterRectangle() const;
     // The window's fill: the show's own colour, or the surround colour round a covered output's

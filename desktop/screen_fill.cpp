@@ -33,7 +33,7 @@ QRect coveredPicture(QSize window, QSize client) {
     return filledClientArea(QRect(QPoint(), window), client, fillingScale(window, client));
 }
 
-QSizeF coveredPictureScale(const QRect& picture, QSize client) {
+QSizeF wholePixelScale(const QRect& picture, QSize client) {
     return {static_cast<double>(picture.width()) / client.width(),
             static_cast<double>(picture.height()) / client.height()};
 }
@@ -82,15 +82,8 @@ QSize ScreenFill::windowSize() const {
     return scale_ >= 1.0 ? client_ : clientArea().size();
 }
 
-// Below 1, each axis is scaled to the whole pixels of its side, which differ from the scale by
-// less than a pixel: the picture covers the client area to its last row.
 QSizeF ScreenFill::pictureScale() const {
-    if (scale_ >= 1.0) {
-        return {1.0, 1.0};
-    }
-    const QSize size = clientArea().size();
-    return {static_cast<double>(size.width()) / client_.width(),
-            static_cast<double>(size.height()) / client_.height()};
+    return scale_ >= 1.0 ? QSizeF(1.0, 1.0) : wholePixelScale(clientArea(), client_);
 }
 
 // Before the window follows the screen, a position in logical pixels is given first: it tells Qt

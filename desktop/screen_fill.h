@@ -46,10 +46,13 @@ double fillingScale(QSize screen, QSize client);
 // goes right or below).
 QRect filledClientArea(const QRect& screen, QSize client, double scale);
 
-// Where the picture goes in a window of `window` logical pixels that covers the output, and at what
-// scale on each axis (the whole pixels of each side against the picture's own).
+// Where the picture goes in a window of `window` logical pixels that covers the output.
 QRect coveredPicture(QSize window, QSize client);
-QSizeF coveredPictureScale(const QRect& picture, QSize client);
+
+// The scale on each axis that shows `client` logical pixels on the whole pixels of `picture`: each
+// side's against the picture's own, which differ from the filling scale by less than a pixel, so
+// that the picture covers its area to its last row.
+QSizeF wholePixelScale(const QRect& picture, QSize client);
 
 class ScreenFill {
 public:

@@ -82,7 +82,7 @@ TEST(ScreenFill, ACoveringWindowCentresThePictureAndKeepsTheLayoutOfScaleOne) {
         SCOPED_TRACE(std::to_string(c.window.width()) + " x " + std::to_string(c.window.height()));
         const QRect picture = coveredPicture(c.window, clientSize);
         EXPECT_EQ(picture, c.picture);
-        const QSizeF scale = coveredPictureScale(picture, clientSize);
+        const QSizeF scale = wholePixelScale(picture, clientSize);
         EXPECT_DOUBLE_EQ(clientSize.width() * scale.width(), picture.width());
         EXPECT_DOUBLE_EQ(clientSize.height() * scale.height(), picture.height());
         EXPECT_EQ(filledOuterRectangle(picture, clientSize, assumedFrame, scale.width()).size(),

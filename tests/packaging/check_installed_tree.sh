@@ -17,6 +17,22 @@ fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
+# A desktop entry (menu or session) as desktop-file-validate reads it: no error, no remark.
+expect_valid_entry() {
+    local entry=$1 what=$2 report
+    report=$(desktop-file-validate "$entry" 2>&1)
+    if [[ $? -ne 0 || -n $report ]]; then
+        fail "desktop-file-validate on $what: ${report:-non-zero status}"
+    fi
+}
+# Each of the lines is in the file, whole.
+expect_lines() {
+    local file=$1 what=$2 line
+    shift 2
+    for line in "$@"; do
+        grep -qxF "$line" "$file" || fail "$what lacks the line $line"
+    done
+}
 
 app_id=fr.pelora.Pelora
 expected_files() {
@@ -48,13 +64,9 @@ if [[ ! -x $program ]] || ! file -b "$program" | grep -Eq '^ELF .*executable'; t
 fi
 
 entry=$prefix/share/applications/$app_id.desktop
-report=$(desktop-file-validate "$entry" 2>&1)
-if [[ $? -ne 0 || -n $report ]]; then
-    fail "desktop-file-validate: ${report:-non-zero status}"
-fi
-for line in "Type=Application" "Name=Pelora" "Exec=pelora" "Icon=$app_id"; do
-    grep -qxF "$line" "$entry" || fail "the desktop entry lacks the line $line"
-done
+expect_valid_entry "$entry" "the desktop entry"
+expect_lines "$entry" "the desktop entry" "Type=Application" "Name=Pelora" "Exec=pelora" \
+    "Icon=$app_id"
 
 # A software centre lists the program from its AppStream data, which must name the menu entry.
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
@@ -77,12 +89,10 @@ zcat "$manual" | grep -q '^\.SH EXIT STATUS' || fail "the manual page does not s
 # window is closed, and pointing at the installed program. systemd's own check reads it as it will
 # stand once installed: a copy whose program path leads into this folder.
 unit=$prefix/lib/systemd/user/pelora.service
-for line in "PartOf=graphical-session.target" "After=graphical-session.target" \
-    "ExecStart=$installed_prefix/games/pelora" "Restart=on-failure" "RestartSec=5" \
-    "StandardOutput=journal" "SyslogIdentifier=pelora" \
-    "WantedBy=graphical-session.target"; do
-    grep -qxF "$line" "$unit" || fail "the user service lacks the line $line"
-done
+expect_lines "$unit" "the user service" "PartOf=graphical-session.target" \
+    "After=graphical-session.target" "ExecStart=$installed_prefix/games/pelora" \
+    "Restart=on-failure" "RestartSec=5" "StandardOutput=journal" "SyslogIdentifier=pelora" \
+    "WantedBy=graphical-session.target"
 unit_check=$(mktemp -d)
 chmod 700 "$unit_check"
 mkdir "$unit_check/unit"
@@ -97,15 +107,10 @@ rm -rf "$unit_check"
 # whose command is the installed session script, which starts the installed program.
 session_entry=$prefix/share/xsessions/pelora.desktop
 session_command=$prefix/libexec/pelora/pelora-session
-report=$(desktop-file-validate "$session_entry" 2>&1)
-if [[ $? -ne 0 || -n $report ]]; then
-    fail "desktop-file-validate on the session entry: ${report:-non-zero status}"
-fi
-for line in "Type=Application" "Name=Pelora — écran dédié" \
+expect_valid_entry "$session_entry" "the session entry"
+expect_lines "$session_entry" "the session entry" "Type=Application" "Name=Pelora — écran dédié" \
     "Exec=$installed_prefix/libexec/pelora/pelora-session" \
-    "TryExec=$installed_prefix/libexec/pelora/pelora-session"; do
-    grep -qxF "$line" "$session_entry" || fail "the session entry lacks the line $line"
-done
+    "TryExec=$installed_prefix/libexec/pelora/pelora-session"
 [[ -x $session_command ]] || fail "the session command is not executable"
 grep -qxF "program='$installed_prefix/games/pelora'" "$session_command" ||
     fail "the session command does not start $installed_prefix/games/pelora"
@@ -119,22 +124,16 @@ fi
 # after repeated failed starts, its record in the journal under pelora. systemd's own check reads
 # an instance of it as it will stand once installed, as the user service's.
 wayland_entry=$prefix/share/wayland-sessions/pelora-wayland.desktop
-report=$(desktop-file-validate "$wayland_entry" 2>&1)
-if [[ $? -ne 0 || -n $report ]]; then
-    fail "desktop-file-validate on the Wayland session entry: ${report:-non-zero status}"
-fi
-for line in "Type=Application" "Name=Pelora — écran dédié (Wayland)" \
-    "Exec=/usr/bin/cage -- $installed_prefix/libexec/pelora/pelora-session" \
-    "TryExec=/usr/bin/cage"; do
-    grep -qxF "$line" "$wayland_entry" || fail "the Wayland session entry lacks the line $line"
-done
+expect_valid_entry "$wayland_entry" "the Wayland session entry"
+expect_lines "$wayland_entry" "the Wayland session entry" "Type=Application" \
+    "Name=Pelora — écran dédié (Wayland)" \
+    "Exec=/usr/bin/cage -- $installed_prefix/libexec/pelora/pelora-session" "TryExec=/usr/bin/cage"
 kiosk=$prefix/lib/systemd/system/pelora-kiosk@.service
-for line in "User=%i" "PAMName=login" "TTYPath=/dev/tty1" "Conflicts=getty@tty1.service" \
+expect_lines "$kiosk" "the kiosk service" "User=%i" "PAMName=login" "TTYPath=/dev/tty1" \
+    "Conflicts=getty@tty1.service" \
     "ExecStart=/usr/bin/cage -- $installed_prefix/libexec/pelora/pelora-session" \
     "Restart=always" "StartLimitBurst=3" "StandardOutput=journal" "SyslogIdentifier=pelora" \
-    "WantedBy=multi-user.target"; do
-    grep -qxF "$line" "$kiosk" || fail "the kiosk service lacks the line $line"
-done
+    "WantedBy=multi-user.target"
 unit_check=$(mktemp -d)
 chmod 755 "$unit_check"
 sed "s|^ExecStart=/usr/bin/cage -- $installed_prefix/|ExecStart=/usr/bin/cage -- $prefix/|" "$kiosk" \
@@ -148,9 +147,8 @@ rm -rf "$unit_check"
 
 # The program and the font it embeds, each under its own licence.
 copyright=$prefix/share/doc/pelora/copyright
-for line in "License: Expat" "License: Apache-2.0" "Files: OpenSans-Bold.ttf"; do
-    grep -qxF "$line" "$copyright" || fail "the copyright file lacks the line $line"
-done
+expect_lines "$copyright" "the copyright file" "License: Expat" "License: Apache-2.0" \
+    "Files: OpenSans-Bold.ttf"
 zcat "$prefix/share/doc/pelora/changelog.gz" | head -1 | grep -Eq '^pelora \([0-9.]+\) ' ||
     fail "the changelog does not start with a pelora entry"
 
