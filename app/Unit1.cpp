@@ -79,6 +79,15 @@ void TForm1::bindHandlers() {
     button.setEnterHandler([this, &button] { Rectangle9MouseEnter(button); });
     button.setLeaveHandler([this, &button] { Rectangle9MouseLeave(button); });
     scene_.setErrorHandler(onError_);
+    // The recap panel's picture is painted ahead of the first rest, with its table: the table is
+    // made at the first still moment of the first draw, and painted at a later one.
+    scene_.setPanelReadiness([this] {
+        if (recapTable_.isBuilt()) {
+            return true;
+        }
+        recapTable_.build();
+        return false;
+    });
 }
 
 void TForm1::FormCreate(TForm1& /*Sender*/) {

@@ -71,8 +71,16 @@ bool BenchShow::during(Moment moment) {
     return false;
 }
 
+// The window is painted after every event, as the event loop paints it: what the show does
+// between two moments (the pictures of the sliding panels painted ahead once the scene is still)
+// is then done before the moment comes, as it is on the screen.
 bool BenchShow::reach(Moment moment) {
-    return platform_.runUntil([&] { return during(moment); }, cycleSeconds);
+    return platform_.runUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return during(moment);
+        },
+        cycleSeconds);
 }
 
 bool BenchShow::nextFrame(Moment moment) {

@@ -29,7 +29,8 @@ public:
 
     // Whether the moment is under way now.
     bool during(Moment moment);
-    // Runs the show until the moment is under way; false when it does not come within a cycle.
+    // Runs the show until the moment is under way, the window painted as it goes; false when the
+    // moment does not come within a cycle.
     bool reach(Moment moment);
     // Moves the show on by one 10 ms frame; returns whether the moment is still under way.
     bool nextFrame(Moment moment);

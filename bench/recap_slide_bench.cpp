@@ -1,5 +1,5 @@
 // Cost of one frame of the window while the recap panel slides in, with a short and a very long
-// recap table, and with and without the panel's cached look; the board sliding out beside it.
+// recap table; the board sliding out beside it.
 // A frame is painted by the window's own view, as the screen would get it.
 #include <benchmark/benchmark.h>
 
@@ -58,12 +58,10 @@ struct SlidingShow {
     long cellsPainted = 0;
 };
 
-// range(0): rows in the table; range(1): 1 with the panel's device-coordinate cache, 0 without.
+// range(0): rows in the table.
 void recapPanelSlideFrame(benchmark::State& state) {
     SlidingShow show(static_cast<int>(state.range(0)));
     RectangleNode& panel = show.scene.Rectangle10();
-    panel.setCacheMode(state.range(1) != 0 ? QGraphicsItem::DeviceCoordinateCache
-                                           : QGraphicsItem::NoCache);
     panel.setVisible(true);
     show.scene.Rectangle2().setPositionX(show.p2);
     int frame = 0;
@@ -73,9 +71,8 @@ void recapPanelSlideFrame(benchmark::State& state) {
     }
     state.counters["cells/frame"] = benchmark::Counter(static_cast<double>(show.cellsPainted),
                                                        benchmark::Counter::kAvgIterations);
-    state.SetLabel(state.range(1) != 0 ? "panel cached" : "panel not cached");
 }
-BENCHMARK(recapPanelSlideFrame)->ArgsProduct({{10, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(recapPanelSlideFrame)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The board of 28 tiles sliding out, the recap panel still hidden.
 void boardSlideFrame(benchmark::State& state) {

@@ -23,12 +23,12 @@ void ImageNode::setPicture(const QImage& picture, std::vector<QImage> largerVers
               [](const QImage& a, const QImage& b) { return a.width() < b.width(); });
     scaled_ = QImage();
     scaledFrom_ = 0;
-    update();
+    lookChanged();
 }
 
 void ImageNode::setReadyVersions(std::vector<QImage> readyVersions) {
     readyVersions_ = std::move(readyVersions);
-    update();
+    lookChanged();
 }
 
 QRectF ImageNode::pictureRect() const {
@@ -74,9 +74,9 @@ const QImage& ImageNode::scaledFor(const QSize& devicePixels) {
     return scaled_;
 }
 
-void ImageNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/,
+void ImageNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
                       QWidget* /*widget*/) {
-    if (picture_.isNull()) {
+    if (paintedFromPicture(*painter, option) || picture_.isNull()) {
         return;
     }
     const QRectF target = pictureRect();

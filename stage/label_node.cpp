@@ -25,24 +25,24 @@ LabelNode::LabelNode(std::string name, QGraphicsItem* parent)
 void LabelNode::setText(std::string_view utf8) {
     text_ = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     layout_.reset();
-    update();
+    lookChanged();
 }
 
 void LabelNode::setTextColor(std::uint32_t argb) {
     textColor_ = argb;
-    update();
+    lookChanged();
 }
 
 void LabelNode::setFontPixelSize(int pixelSize) {
     font_.setPixelSize(pixelSize);
     layout_.reset();
-    update();
+    lookChanged();
 }
 
 void LabelNode::setAlignment(TextAlignment alignment) {
     alignment_ = alignment;
     layout_.reset();
-    update();
+    lookChanged();
 }
 
 // Lines are laid out as QPainter::drawText lays them out for a box with word wrapping: as wide as
@@ -88,9 +88,9 @@ const LabelNode::Layout& LabelNode::layoutFor(const QPaintDevice* device) {
     return *layout_;
 }
 
-void LabelNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/,
+void LabelNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
                       QWidget* /*widget*/) {
-    if (text_.isEmpty()) {
+    if (paintedFromPicture(*painter, option) || text_.isEmpty()) {
         return;
     }
     const Layout& layout = layoutFor(painter->device());

@@ -23,15 +23,17 @@ void runLayoutPass(ShowScene& scene, std::int32_t outerWidth, std::int32_t outer
                                            {scene.FloatAnimation(31), scene.FloatAnimation(32),
                                             scene.FloatAnimation(33), scene.FloatAnimation(34)},
                                            p1, p2);
-    board.setPositionX(place.x);
-    board.setPositionY(place.y);
+    // Moved in one step: a panel between two places on the way home would be taken for one
+    // sliding.
+    scene.boardPicture().setHome(QPointF(place.x, place.y));
+    scene.panelPicture().setHome(QPointF(place.x, place.y));
+    board.setPosition(place.x, place.y);
 
     // The panel is as wide as the board: it covers the board exactly.
     panel.setWidth(boardBox.width);
     panel.setHeight(board.height());
     table.setWidth(panel.width() - tableSideMargins);
-    panel.setPositionX(board.positionX());
-    panel.setPositionY(board.positionY());
+    panel.setPosition(board.positionX(), board.positionY());
     table.setPositionY(tableY);
     table.setHeight(panel.height() - tableTopAndBottom);
 }

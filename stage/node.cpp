@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "stage/panel_picture.h"
+
 namespace pelora {
 namespace {
 
@@ -22,19 +24,23 @@ Node::Node(std::string name, QGraphicsItem* parent)
 }
 
 void Node::setPositionX(float x) {
-    box_.x = x;
-    setPos(box_.x, box_.y);
+    setPosition(x, box_.y);
 }
 
 void Node::setPositionY(float y) {
-    box_.y = y;
-    setPos(box_.x, box_.y);
+    setPosition(box_.x, y);
 }
 
+// A sliding panel's move is not a change of what it shows; a node's move inside it is.
 void Node::setPosition(float x, float y) {
     box_.x = x;
     box_.y = y;
     setPos(box_.x, box_.y);
+    if (picture_ != nullptr) {
+        picture_->moved();
+    } else {
+        tellPicture();
+    }
 }
 
 void Node::setWidth(float width) {
@@ -55,6 +61,7 @@ void Node::setSize(float width, float height) {
     setTransformOriginPoint(box_.width * 0.5F, box_.height * 0.5F);
     arrangeDockedChildren();
     sizeChanged();
+    tellPicture();
 }
 
 void Node::setBox(const Box& box) {
@@ -67,6 +74,7 @@ void Node::setBox(const Box& box) {
 void Node::setRotationAngle(float degrees) {
     rotationAngle_ = degrees;
     setRotation(std::fmod(static_cast<double>(degrees), 360.0));
+    tellPicture();
 }
 
 void Node::setDocking(Docking docking, Margins margins) {
@@ -88,6 +96,51 @@ void Node::arrangeDockedChildren() {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         nodes[i]->setBox(docked[i].box);
     }
+}
+
+void Node::showFromPicture(PanelPicture& picture) {
+    picture_ = &picture;
+    const QList<QGraphicsItem*> children = childItems();
+    std::vector<QGraphicsItem*> below(children.begin(), children.end());
+    while (!below.empty()) {
+        QGraphicsItem* item = below.back();
+        below.pop_back();
+        if (auto* node = dynamic_cast<Node*>(item); node != nullptr) {
+            node->shownBy_ = &picture;
+        }
+        for (QGraphicsItem* child : item->childItems()) {
+            below.push_back(child);
+        }
+    }
+}
+
+bool Node::paintedFromPicture(QPainter& painter, const QStyleOptionGraphicsItem* option) {
+    if (shownBy_ != nullptr && shownBy_->hidesDescendants()) {
+        return true;
+    }
+    return picture_ != nullptr && picture_->paint(painter, option);
+}
+
+void Node::lookChanged() {
+    update();
+    tellPicture();
+}
+
+void Node::tellPicture() {
+    if (picture_ != nullptr) {
+        picture_->contentChanged();
+    }
+    if (shownBy_ != nullptr) {
+        shownBy_->contentChanged();
+    }
+}
+
+QVariant Node::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemVisibleHasChanged || change == ItemChildAddedChange ||
+        change == ItemChildRemovedChange) {
+        tellPicture();
+    }
+    return QGraphicsItem::itemChange(change, value);
 }
 
 QRectF Node::boundingRect() const {

@@ -13,6 +13,8 @@
 
 namespace pelora {
 
+class PanelPicture;
+
 class Node : public QGraphicsItem, public PropertyObject {
 public:
     Node(std::string name, QGraphicsItem* parent);
@@ -44,6 +46,11 @@ public:
     // Places the docked children in this node's box; runs by itself when the size changes.
     void arrangeDockedChildren();
 
+    // A panel shown from a picture of itself while it slides (PanelPicture): the panel's own
+    // paint shows the picture, and its descendants, told so here, leave their painting to it.
+    void showFromPicture(PanelPicture& picture);
+    PanelPicture* shownBy() const { return shownBy_; }
+
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -53,6 +60,14 @@ public:
 
 protected:
     QRectF boxRect() const { return {0.0, 0.0, box_.width, box_.height}; }
+    // Every paint begins here: true when a picture shows this node now, and nothing is to be
+    // painted.
+    bool paintedFromPicture(QPainter& painter, const QStyleOptionGraphicsItem* option);
+    // Repaints the node after a change of its look, and tells the picture that shows it.
+    void lookChanged();
+    // Tells the picture that shows the node that its look changed (Qt repaints it by itself).
+    void tellPicture();
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     // Runs after the size changed and the docked children were placed.
     virtual void sizeChanged() {}
 
@@ -91,6 +106,8 @@ private:
     Margins margins_;
     PositionObject position_;
     MemberFloat rotation_;
+    PanelPicture* picture_ = nullptr;  // the picture of this node, when it is a sliding panel
+    PanelPicture* shownBy_ = nullptr;  // the picture of the panel this node lies in
 };
 
 }  // namespace pelora

@@ -4,11 +4,42 @@
 #include <memory>
 
 #include "motion/error.h"
+#include "stage/panel_picture.h"
 #include "stage/recap_model.h"
 #include "stage/recap_table_view.h"
 #include "stage/show_scene.h"
 
 namespace pelora {
+namespace {
+
+// The table's place in the scene. While the recap panel is shown from its picture, the table is
+// painted there and not here; whatever the pointer or the keyboard does to it may change its look,
+// so the picture is told.
+class RecapTableProxy final : public QGraphicsProxyWidget {
+public:
+    RecapTableProxy(GridSlot& slot, PanelPicture* picture)
+        : QGraphicsProxyWidget(&slot), picture_(picture) {}
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override {
+        if (picture_ == nullptr || !picture_->hidesDescendants()) {
+            QGraphicsProxyWidget::paint(painter, option, widget);
+        }
+    }
+
+protected:
+    bool sceneEvent(QEvent* event) override {
+        if (picture_ != nullptr) {
+            picture_->contentChanged();
+        }
+        return QGraphicsProxyWidget::sceneEvent(event);
+    }
+
+private:
+    PanelPicture* picture_;
+};
+
+}  // namespace
 
 RecapTable::RecapTable(ShowScene& scene, RecapModel& grid, ErrorHandler onError)
     : scene_(scene), grid_(grid), onError_(std::move(onError)) {}
@@ -24,9 +55,16 @@ void RecapTable::build() {
     delegate_ = new RecapCellDelegate(scene_, grid_, onError_, view_);
     delegate_->setPaintObserver(observer_);
     view_->setItemDelegate(delegate_);
+    if (PanelPicture* picture = slot.shownBy(); picture != nullptr) {
+        const auto changed = [picture] { picture->contentChanged(); };
+        QObject::connect(&grid_, &QAbstractItemModel::rowsInserted, view_, changed);
+        QObject::connect(&grid_, &QAbstractItemModel::dataChanged, view_, changed);
+        QObject::connect(&grid_, &QAbstractItemModel::modelReset, view_, changed);
+        QObject::connect(&grid_, &QAbstractItemModel::layoutChanged, view_, changed);
+    }
 
     // A child of the slot, at its origin: it moves with the slot and the panel without being told.
-    proxy_ = new QGraphicsProxyWidget(&slot);
+    proxy_ = new RecapTableProxy(slot, slot.shownBy());
     proxy_->setWidget(view.release());
     proxy_->setPos(0.0, 0.0);
     proxy_->resize(slot.width(), slot.height());

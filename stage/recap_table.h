@@ -3,8 +3,9 @@
 // the layout pass gives the slot. The scene owns the widget; this object only reaches it.
 //
 // The panel stays hidden until the first rest, so the widget is made only when it is first
-// needed (build(), or the first view() or proxy()): an item view costs about 5 ms and 1 MB that
-// the first frame of the show has no use for.
+// needed (build(), or the first view() or proxy()): when the panel's picture is first painted
+// ahead or the panel first shows. An item view costs about 5 ms and 1 MB that the first frame of
+// the show has no use for.
 #pragma once
 
 #include <QGraphicsProxyWidget>

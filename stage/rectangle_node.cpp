@@ -20,39 +20,39 @@ RectangleNode::RectangleNode(std::string name, QGraphicsItem* parent)
 void RectangleNode::setFillColor(std::uint32_t argb) {
     hasFill_ = true;
     fillColor_ = argb;
-    update();
+    lookChanged();
 }
 
 void RectangleNode::clearFill() {
     hasFill_ = false;
-    update();
+    lookChanged();
 }
 
 void RectangleNode::setStrokeColor(std::uint32_t argb) {
     hasStroke_ = true;
     strokeColor_ = argb;
-    update();
+    lookChanged();
 }
 
 void RectangleNode::setStrokeThickness(float thickness) {
     strokeThickness_ = thickness;
-    update();
+    lookChanged();
 }
 
 void RectangleNode::clearStroke() {
     hasStroke_ = false;
-    update();
+    lookChanged();
 }
 
 void RectangleNode::setStrokedSides(unsigned sides) {
     strokedSides_ = sides & allSides;
-    update();
+    lookChanged();
 }
 
 void RectangleNode::setCornerRadii(float radiusX, float radiusY) {
     radiusX_ = radiusX;
     radiusY_ = radiusY;
-    update();
+    lookChanged();
 }
 
 // The stroke is centred on this rectangle's outline, so that it lies inside the box; on a side
@@ -136,7 +136,7 @@ bool RectangleNode::paintInteriorOnly(QPainter& painter,
 
 void RectangleNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
                           QWidget* /*widget*/) {
-    if (paintInteriorOnly(*painter, option)) {
+    if (paintedFromPicture(*painter, option) || paintInteriorOnly(*painter, option)) {
         return;
     }
     if (paintsAsTwoFills()) {

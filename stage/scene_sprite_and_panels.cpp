@@ -43,8 +43,6 @@ void ShowScene::buildRecapPanel() {
     setStroke(panel, colour::boardStroke, 3.0F);
     panel.setCornerRadii(10.0F, 10.0F);
     panel.setVisible(false);
-    // The panel slides every frame for two seconds; its cached look only moves.
-    panel.setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     rectangle10_ = &panel;
 
     stringGrid1_ = &addNode<GridSlot>(panel, "StringGrid1", {16.0F, 24.0F, 393.0F, 100.0F});

@@ -49,6 +49,10 @@ ShowScene::ShowScene() {
     buildRecapPanel();
     dockWindowChildren();
     setAnimationsLoading(false);
+    boardPicture_ = std::make_unique<PanelPicture>(*rectangle2_);
+    rectangle2_->showFromPicture(*boardPicture_);
+    panelPicture_ = std::make_unique<PanelPicture>(*rectangle10_);
+    rectangle10_->showFromPicture(*panelPicture_);
 }
 
 ShowScene::~ShowScene() = default;
@@ -83,6 +87,35 @@ void ShowScene::dockWindowChildren() {
             arrangeTree(*item);
         }
     }
+}
+
+// The board is painted from the start, and the scene is shown on the device as it shows it.
+bool ShowScene::repaintEnded() {
+    boardPicture_->passEnded();
+    panelPicture_->passEnded();
+    const std::optional<QTransform>& shown = boardPicture_->sceneToDevice();
+    return !animating() && shown &&
+           (boardPicture_->wantsPreparing(*shown) || panelPicture_->wantsPreparing(*shown));
+}
+
+void ShowScene::preparePictures() {
+    const std::optional<QTransform> shown = boardPicture_->sceneToDevice();
+    if (animating() || !shown) {
+        return;
+    }
+    boardPicture_->prepare(*shown);
+    if (panelPicture_->wantsPreparing(*shown) && (!panelReady_ || panelReady_())) {
+        panelPicture_->prepare(*shown);
+    }
+}
+
+bool ShowScene::animating() const {
+    for (const TFloatAnimation& animation : animations_) {
+        if (animation.Running()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ShowScene::setAnimationsLoading(bool loading) {

@@ -7,6 +7,8 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "stage/grid_slot.h"
 #include "stage/image_node.h"
 #include "stage/label_node.h"
+#include "stage/panel_picture.h"
 #include "stage/rectangle_node.h"
 
 namespace pelora {
@@ -62,6 +65,19 @@ public:
     // FloatAnimation1 ... FloatAnimation34.
     TFloatAnimation& FloatAnimation(int number);
 
+    // The pictures the board and the recap panel are shown from while they slide.
+    PanelPicture& boardPicture() { return *boardPicture_; }
+    PanelPicture& panelPicture() { return *panelPicture_; }
+    // After each repaint of the window: panels that came home are painted as themselves again.
+    // Returns whether a picture is worth preparing now, with nothing moving on the scene.
+    bool repaintEnded();
+    // Paints ahead what the pictures of the panels in their places lack, as the scene was last
+    // shown: the board's after a draw's spin, the recap panel's with its table, hidden or not.
+    void preparePictures();
+    // Asked before the recap panel's picture is painted ahead: false when the panel is not ready
+    // for it yet (its table just made, its rows laid out only once the event loop has run).
+    void setPanelReadiness(std::function<bool()> ready) { panelReady_ = std::move(ready); }
+
     // Where the messages of errors thrown by the button's callbacks go.
     void setErrorHandler(ErrorHandler onError) { onError_ = std::move(onError); }
 
@@ -86,6 +102,7 @@ private:
     void buildRecapPanel();
     void dockWindowChildren();
     void setAnimationsLoading(bool loading);
+    bool animating() const;
 
     QGraphicsScene scene_;
     // Declared after the scene so that they go first: a stopping animation may still write its
@@ -116,6 +133,9 @@ private:
     GridSlot* stringGrid1_ = nullptr;
     std::array<RectangleNode*, tileCount> tiles_{};
     std::array<LabelNode*, tileCount> tileLabels_{};
+    std::unique_ptr<PanelPicture> boardPicture_;
+    std::unique_ptr<PanelPicture> panelPicture_;
+    std::function<bool()> panelReady_;
 };
 
 }  // namespace pelora

@@ -1,8 +1,11 @@
 #include "show_view.h"
 
 #include <QPalette>
+#include <QPointer>
 
 #include "assets/facts/show_facts.h"
+#include "motion/error.h"
+#include "motion/platform.h"
 #include "stage/argb.h"
 #include "stage/scene_render.h"
 #include "stage/show_scene.h"
@@ -10,7 +13,7 @@
 namespace pelora {
 
 ShowView::ShowView(ShowScene& scene, QWidget* parent)
-    : QGraphicsView(&scene.graphicsScene(), parent) {
+    : QGraphicsView(&scene.graphicsScene(), parent), scene_(scene) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -30,6 +33,29 @@ ShowView::ShowView(ShowScene& scene, QWidget* parent)
 void ShowView::fitTo(QSize size, QSizeF scale) {
     setFixedSize(size);
     setTransform(QTransform::fromScale(scale.width(), scale.height()));
+}
+
+// The pictures of the sliding panels are painted ahead once the scene is still, after the repaint
+// that showed it so: the work then delays no frame.
+void ShowView::paintEvent(QPaintEvent* event) {
+    QGraphicsView::paintEvent(event);
+    if (!scene_.repaintEnded() || preparing_) {
+        return;
+    }
+    preparing_ = true;
+    QPointer<ShowView> view(this);
+    const auto prepare = [view] {
+        if (ShowView* shown = view.data(); shown != nullptr) {
+            shown->preparing_ = false;
+            shown->scene_.preparePictures();
+        }
+    };
+    try {
+        currentPlatform().post(prepare);
+    } catch (const ShowError&) {
+        // No event loop of the show's own to come back to (a view on its own): painted now.
+        prepare();
+    }
 }
 
 }  // namespace pelora

@@ -15,6 +15,13 @@ public:
 
     // Shows the scene scaled by `scale` on each axis in a view of `size` logical pixels.
     void fitTo(QSize size, QSizeF scale);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ShowScene& scene_;
+    bool preparing_ = false;
 };
 
 }  // namespace pelora

@@ -173,13 +173,14 @@ TEST_F(RecapTableInput, AnAppendedRowDoesNotMoveTheView) {
     EXPECT_TRUE(frame().copy(shownCells) == scrolled);
 }
 
-// The panel slides with its cached look; the table moves with it, as the window's view paints it.
+// Away from its place the panel is shown from its picture; the table moves with it, as the
+// window's view paints it.
 TEST_F(RecapTableInput, TheTableSlidesWithThePanel) {
     appendDraws(2);
-    ASSERT_EQ(scene.Rectangle10().cacheMode(), QGraphicsItem::DeviceCoordinateCache);
     for (const float shift : {0.0F, 300.0F, 611.0F}) {
         SCOPED_TRACE("panel moved by " + std::to_string(shift));
         scene.Rectangle10().setPositionX(p1 + shift);
+        EXPECT_EQ(scene.panelPicture().showing(), shift != 0.0F);
         const QImage image = showView.grab().toImage();
         const QRect block =
             cellOnScreen(0, 1).adjusted(3, 3, -3, -3).translated(static_cast<int>(shift), 0);

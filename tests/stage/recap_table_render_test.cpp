@@ -7,6 +7,7 @@
 #include "motion/error.h"
 #include "recap_table_fixture.h"
 #include "stage/recap_cell_painter.h"
+#include "still_platform.h"
 #include "support/pixel_probe.h"
 
 namespace pelora::testing {
@@ -219,6 +220,69 @@ TEST_F(RecapTableRender, BlocksFollowTheSwatchesAtEachPaint) {
     const QRect block = cellOnScreen(3, 0).adjusted(3, 3, -3, -3);
     EXPECT_TRUE(hasColourAt(image, block.left() + 1, block.top() + 1, 0xFF00A000U));
 }
+
+// In its place the panel shown from its picture is the panel painted whole, table, scroll bar and
+// all, at the window's scale and at a TV's; away from it, a row added to the table shows.
+class RecapPanelPicture : public RecapTableFixture, public ::testing::WithParamInterface<double> {};
+
+TEST_P(RecapPanelPicture, InItsPlaceThePictureIsThePanelPaintedWhole) {
+    appendDraws(12);
+    // The scene's first frame at a new scale sets some of the header's glyphs apart from every
+    // later frame's (Qt's glyph cache is being filled): the frame compared is a later one.
+    static_cast<void>(renderScene(scene, GetParam()));
+    const QImage whole = renderScene(scene, GetParam());
+    scene.Rectangle10().setPositionX(p1 + 100.0F);
+    scene.Rectangle10().setPositionX(p1);
+    ASSERT_TRUE(scene.panelPicture().showing());
+    EXPECT_TRUE(renderScene(scene, GetParam()) == whole);
+    EXPECT_EQ(scene.panelPicture().paintsIntoPicture(), 1);
+}
+
+TEST_P(RecapPanelPicture, ARowAddedWhileAwayIsInTheNextPicture) {
+    appendDraws(1);
+    scene.Rectangle10().setPositionX(p1 + 100.0F);
+    static_cast<void>(renderScene(scene, GetParam()));
+    appendDraws(1, 2);
+    scene.Rectangle10().setPositionX(p1);
+    const QImage fromPicture = renderScene(scene, GetParam());
+    ASSERT_TRUE(scene.panelPicture().showing());
+    scene.panelPicture().passEnded();
+    ASSERT_FALSE(scene.panelPicture().showing());
+    EXPECT_TRUE(fromPicture == renderScene(scene, GetParam()));
+    const QRect secondRow = cellOnScreen(0, 1).adjusted(3, 3, -3, -3);
+    EXPECT_TRUE(hasColourAt(fromPicture, secondRow.left() + 1, secondRow.top() + 1, headerRed));
+}
+
+// A panel whose picture was not painted ahead (a row written while it was away) has it painted at
+// its first frame in sight, table and all, in one piece: it comes home as the scene paints it
+// whole. (At a fractional scale the window's view paints the table's outermost column and row of
+// device pixels a few levels apart from the scene's own rendering, picture or not.)
+TEST_P(RecapPanelPicture, PaintedInOnePieceThePanelArrivesAsPaintedWhole) {
+    // An event loop that never comes back to paint the picture ahead, as none does while a slide
+    // runs.
+    const StillPlatform platform;
+    appendDraws(4);
+    ShowView view(scene);
+    const auto viewFrame = [&] { return renderView(view, GetParam()); };
+    static_cast<void>(renderScene(scene, GetParam()));
+    const QImage whole = renderScene(scene, GetParam());
+    scene.Rectangle10().setPositionX(p2);
+    // A cell written again while away: the picture is painted anew as the panel comes in.
+    recap.setCell(1, 0, recap.cell(1, 0).toStdString());
+    constexpr int steps = 40;
+    for (int step = 1; step <= steps; ++step) {
+        scene.Rectangle10().setPositionX(p2 + (p1 - p2) * static_cast<float>(step) / steps);
+        if (step == steps) {
+            ASSERT_TRUE(scene.panelPicture().showing());
+            EXPECT_TRUE(renderScene(scene, GetParam()) == whole);
+        }
+        static_cast<void>(viewFrame());
+    }
+    EXPECT_EQ(scene.panelPicture().paintsIntoPicture(), 1);
+    EXPECT_FALSE(scene.panelPicture().showing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RecapPanelPicture, ::testing::Values(1.0, 2160.0 / 684.0));
 
 TEST(RecapCellPainter, FillsTheBoundsOnlyAndRefusesUnknownColumns) {
     ShowScene scene;

@@ -252,7 +252,6 @@ TEST_F(ShowSceneTest, PaletteAndRecapPanelAreHidden) {
     EXPECT_EQ(scene.Rectangle10().strokeColor(), 0xFFC0C0C0U);
     EXPECT_EQ(scene.Rectangle10().strokeThickness(), 3.0F);
     EXPECT_EQ(scene.Rectangle10().cornerRadiusX(), 10.0F);
-    EXPECT_EQ(scene.Rectangle10().cacheMode(), QGraphicsItem::DeviceCoordinateCache);
 }
 
 TEST_F(ShowSceneTest, PicturesEmbeddedInTheProgram) {
