@@ -140,11 +140,12 @@ bool PanelPicture::samePlacement(const Placement& placement) const {
            placement_->rect == placement.rect;
 }
 
-void PanelPicture::usePlacement(const Placement& placement) {
-    if (samePlacement(placement)) {
+void PanelPicture::usePlacement(const Placement& placement, qreal pixelRatio) {
+    if (samePlacement(placement) && pixelRatio == pictureRatio_) {
         return;
     }
     placement_ = placement;
+    pictureRatio_ = pixelRatio;
     painted_ = QRegion();
     if (picture_.size() != placement.rect.size()) {
         picture_ = QImage(placement.rect.size(), QImage::Format_ARGB32_Premultiplied);
@@ -157,11 +158,11 @@ void PanelPicture::paintIntoPicture(const QRegion& region) {
     ++paintsIntoPicture_;
     // Painted with the device pixel ratio of the screen it is shown on, as the widgets in it
     // place their own children by it; in device pixels all the same.
-    picture_.setDevicePixelRatio(deviceRatio_);
+    picture_.setDevicePixelRatio(pictureRatio_);
     {
         QPainter painter(&picture_);
         const QTransform deviceToWorld =
-            QTransform::fromScale(1.0 / deviceRatio_, 1.0 / deviceRatio_);
+            QTransform::fromScale(1.0 / pictureRatio_, 1.0 / pictureRatio_);
         painter.setRenderHints(sceneRenderHints);
         painter.setWorldTransform(deviceToWorld);
         painter.setClipRegion(region);
@@ -237,8 +238,8 @@ bool PanelPicture::paint(QPainter& painter, const QStyleOptionGraphicsItem* opti
     }
     const QTransform device = painter.deviceTransform();
     const DeviceView seen{device, QPointF(panel_.positionX(), panel_.positionY())};
-    sceneToDevice_ = panel_.sceneTransform().inverted() * device;
-    deviceRatio_ = painter.device()->devicePixelRatio();
+    lastShown_ = SceneOnDevice{panel_.sceneTransform().inverted() * device,
+                               painter.device()->devicePixelRatio()};
     if (!showing_) {
         // Painted as itself in its place: whatever the picture held there may be out of date.
         if (atHome()) {
@@ -251,7 +252,7 @@ bool PanelPicture::paint(QPainter& painter, const QStyleOptionGraphicsItem* opti
         showing_ = false;
         return false;
     }
-    usePlacement(*placement);
+    usePlacement(*placement, lastShown_->pixelRatio);
     const QPoint offset(static_cast<int>(std::lround(device.dx() - placement->homeOrigin.x())),
                         static_cast<int>(std::lround(device.dy() - placement->homeOrigin.y())));
     const QRect pictureOnDevice = placement->rect.translated(offset);
@@ -297,20 +298,20 @@ std::optional<PanelPicture::Placement> PanelPicture::homePlacement(
         DeviceView{QTransform::fromTranslate(home_->x(), home_->y()) * sceneToDevice, *home_});
 }
 
-bool PanelPicture::wantsPreparing(const QTransform& sceneToDevice) const {
+bool PanelPicture::wantsPreparing(const SceneOnDevice& shown) const {
     if (showing_ && atHome()) {
         return false;
     }
-    const std::optional<Placement> placement = homePlacement(sceneToDevice);
-    return placement && (!samePlacement(*placement) ||
+    const std::optional<Placement> placement = homePlacement(shown.sceneToDevice);
+    return placement && (!samePlacement(*placement) || pictureRatio_ != shown.pixelRatio ||
                          painted_ != QRegion(QRect(QPoint(0, 0), placement->rect.size())));
 }
 
-void PanelPicture::prepare(const QTransform& sceneToDevice) {
-    if (!wantsPreparing(sceneToDevice)) {
+void PanelPicture::prepare(const SceneOnDevice& shown) {
+    if (!wantsPreparing(shown)) {
         return;
     }
-    usePlacement(*homePlacement(sceneToDevice));
+    usePlacement(*homePlacement(shown.sceneToDevice), shown.pixelRatio);
     const QRegion missing = QRegion(QRect(QPoint(0, 0), placement_->rect.size())) - painted_;
     paintIntoPicture(missing);
     painted_ += missing;

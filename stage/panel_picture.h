@@ -29,6 +29,13 @@ namespace pelora {
 
 class Node;
 
+// How the scene is shown on the device: its transform to device pixels, and the device's pixel
+// ratio, by which the widgets in a panel place their own children.
+struct SceneOnDevice {
+    QTransform sceneToDevice;
+    qreal pixelRatio = 1.0;
+};
+
 class PanelPicture {
 public:
     explicit PanelPicture(Node& panel);
@@ -56,11 +63,11 @@ public:
     // Whether prepare() would paint anything: the picture of the panel in its place, as the scene
     // is shown on the device (`sceneToDevice`), is not whole. A panel shown from its picture in
     // its place is about to be painted as itself, and wants none.
-    bool wantsPreparing(const QTransform& sceneToDevice) const;
+    bool wantsPreparing(const SceneOnDevice& shown) const;
     // Paints what that picture lacks, hidden panel or not.
-    void prepare(const QTransform& sceneToDevice);
+    void prepare(const SceneOnDevice& shown);
     // How the scene was on the device at the panel's last paint, if it was ever painted.
-    const std::optional<QTransform>& sceneToDevice() const { return sceneToDevice_; }
+    const std::optional<SceneOnDevice>& lastShown() const { return lastShown_; }
 
     // How many times some of the panel was painted into the picture: benchmarks and tests read it.
     int paintsIntoPicture() const { return paintsIntoPicture_; }
@@ -85,7 +92,7 @@ private:
     std::optional<Placement> placementFor(const DeviceView& view) const;
     std::optional<Placement> homePlacement(const QTransform& sceneToDevice) const;
     bool samePlacement(const Placement& placement) const;
-    void usePlacement(const Placement& placement);
+    void usePlacement(const Placement& placement, qreal pixelRatio);
     bool contentsInside() const;
     QRegion withWholeWidgets(const QRegion& missing) const;
     void paintIntoPicture(const QRegion& region);
@@ -95,8 +102,8 @@ private:
 
     Node& panel_;
     std::optional<QPointF> home_;
-    std::optional<QTransform> sceneToDevice_;
-    qreal deviceRatio_ = 1.0;
+    std::optional<SceneOnDevice> lastShown_;
+    qreal pictureRatio_ = 1.0;  // the pixel ratio the picture is painted with
     std::optional<Placement> placement_;
     QRectF bounds_;  // the panel and its descendants, in the panel's coordinates
     QImage picture_;

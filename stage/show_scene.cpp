@@ -93,13 +93,13 @@ void ShowScene::dockWindowChildren() {
 bool ShowScene::repaintEnded() {
     boardPicture_->passEnded();
     panelPicture_->passEnded();
-    const std::optional<QTransform>& shown = boardPicture_->sceneToDevice();
+    const std::optional<SceneOnDevice>& shown = boardPicture_->lastShown();
     return !animating() && shown &&
            (boardPicture_->wantsPreparing(*shown) || panelPicture_->wantsPreparing(*shown));
 }
 
 void ShowScene::preparePictures() {
-    const std::optional<QTransform> shown = boardPicture_->sceneToDevice();
+    const std::optional<SceneOnDevice> shown = boardPicture_->lastShown();
     if (animating() || !shown) {
         return;
     }

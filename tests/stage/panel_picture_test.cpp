@@ -160,7 +160,7 @@ TEST_P(PanelPictureTest, AChangeWhileAwayIsShownAtTheNextRepaint) {
 // painted again, only copied.
 TEST_P(PanelPictureTest, PreparedInItsPlaceTheBoardSlidesOutOnItsPicture) {
     static_cast<void>(frame());
-    const std::optional<QTransform> shown = scene.boardPicture().sceneToDevice();
+    const std::optional<SceneOnDevice> shown = scene.boardPicture().lastShown();
     ASSERT_TRUE(shown);
     ASSERT_TRUE(scene.boardPicture().wantsPreparing(*shown));
     scene.boardPicture().prepare(*shown);

@@ -275,11 +275,33 @@ TEST_P(RecapPanelPicture, PaintedInOnePieceThePanelArrivesAsPaintedWhole) {
         if (step == steps) {
             ASSERT_TRUE(scene.panelPicture().showing());
             EXPECT_TRUE(renderScene(scene, GetParam()) == whole);
+        } else {
+            static_cast<void>(viewFrame());
         }
-        static_cast<void>(viewFrame());
     }
-    EXPECT_EQ(scene.panelPicture().paintsIntoPicture(), 1);
-    EXPECT_FALSE(scene.panelPicture().showing());
+    // Once for the view's frames, and, at a scale other than 1, once more for the scene's frame at
+    // that scale: the view's own widget has the pixel ratio 1 here, and the picture is painted
+    // with the ratio of the device it is shown on. Painted in strips it would be dozens of times.
+    EXPECT_EQ(scene.panelPicture().paintsIntoPicture(), GetParam() == 1.0 ? 1 : 2);
+}
+
+// Painted ahead while hidden, as before the first rest, the picture takes the scene's device from
+// the board's last paint, pixel ratio included: the panel then slides in as the scene paints it.
+TEST_P(RecapPanelPicture, PaintedAheadWhileHiddenItIsThePanelPaintedWhole) {
+    appendDraws(4);
+    static_cast<void>(renderScene(scene, GetParam()));
+    const QImage whole = renderScene(scene, GetParam());
+    scene.Rectangle10().setVisible(false);
+    scene.Rectangle10().setPositionX(p2);
+    static_cast<void>(renderScene(scene, GetParam()));
+    scene.preparePictures();
+    ASSERT_EQ(scene.panelPicture().paintsIntoPicture(), 1);
+    scene.Rectangle10().setPositionX(p1);
+    scene.Rectangle10().setVisible(true);
+    scene.preparePictures();
+    ASSERT_TRUE(scene.panelPicture().showing());
+    EXPECT_TRUE(renderScene(scene, GetParam()) == whole);
+    EXPECT_EQ(scene.panelPicture().paintsIntoPicture(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RecapPanelPicture, ::testing::Values(1.0, 2160.0 / 684.0));
