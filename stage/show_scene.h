@@ -104,6 +104,10 @@ private:
     void setAnimationsLoading(bool loading);
     bool animating() const;
 
+    // Declared before the scene so that they outlive its nodes, which tell them of every child
+    // removed as the scene goes.
+    std::unique_ptr<PanelPicture> boardPicture_;
+    std::unique_ptr<PanelPicture> panelPicture_;
     QGraphicsScene scene_;
     // Declared after the scene so that they go first: a stopping animation may still write its
     // parent node.
@@ -133,8 +137,6 @@ private:
     GridSlot* stringGrid1_ = nullptr;
     std::array<RectangleNode*, tileCount> tiles_{};
     std::array<LabelNode*, tileCount> tileLabels_{};
-    std::unique_ptr<PanelPicture> boardPicture_;
-    std::unique_ptr<PanelPicture> panelPicture_;
     std::function<bool()> panelReady_;
 };
 
