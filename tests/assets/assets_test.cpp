@@ -12,10 +12,11 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
-#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+
+#include "support/pixel_probe.h"
 
 namespace pelora {
 namespace {
@@ -209,20 +210,6 @@ constexpr int scalingSteps = 1;
 constexpr int scalingSteps = 0;
 #endif
 
-int largestChannelStep(const QImage& one, const QImage& other) {
-    int largest = 0;
-    for (int y = 0; y < one.height(); ++y) {
-        for (int x = 0; x < one.width(); ++x) {
-            const QRgb a = one.pixel(x, y);
-            const QRgb b = other.pixel(x, y);
-            largest =
-                std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-        }
-    }
-    return largest;
-}
-
 struct ReadyBallCase {
     const char* name;
     Picture ball;
@@ -244,7 +231,7 @@ TEST_P(ReadyBallTest, IsTheBallScaledSmoothlyToItsSize) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.format(), expected.format());
     ASSERT_EQ(image.size(), expected.size());
-    EXPECT_LE(largestChannelStep(image, expected), scalingSteps);
+    EXPECT_LE(testing::largestChannelStep(image, expected), scalingSteps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, ReadyBallTest,

@@ -5,9 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtGlobal>
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -43,33 +41,17 @@ int differingPixels(const QImage& a, const QImage& b) {
     return differing;
 }
 
-// The largest difference of one channel between two frames of one size.
-int largestChannelDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb pa = a.pixel(x, y);
-            const QRgb pb = b.pixel(x, y);
-            for (const int shift : {0, 8, 16, 24}) {
-                largest = std::max(largest, std::abs(static_cast<int>((pa >> shift) & 0xFFU) -
-                                                     static_cast<int>((pb >> shift) & 0xFFU)));
-            }
-        }
-    }
-    return largest;
-}
-
 // The picture is the board painted whole, pixel for pixel. Qt 6.8 alone, at a fractional scale,
 // draws a few dozen pixels of the numbers up to 4 levels apart in the picture (measured: 38
 // pixels of 3458 x 2160 at 3.16, 11 at 1.58); Qt 6.4 gives the same pixels at every scale.
 void expectPaintedWhole(const QImage& whole, const QImage& shown, double scale) {
     const bool fractional = scale != std::round(scale);
     if (fractional && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)) {
-        EXPECT_LE(largestChannelDifference(whole, shown), 4);
+        EXPECT_LE(testing::largestChannelStep(whole, shown), 4);
         EXPECT_LT(differingPixels(whole, shown), 100);
         return;
     }
-    EXPECT_EQ(differingPixels(whole, shown), 0) << largestChannelDifference(whole, shown);
+    EXPECT_EQ(differingPixels(whole, shown), 0) << testing::largestChannelStep(whole, shown);
 }
 
 // The board as a draw leaves it at rest: some tiles coloured, one of the bottom row among them,

@@ -1,6 +1,7 @@
 #include "pixel_probe.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,20 @@ std::string hex(std::uint32_t argb) {
     char text[11];
     std::snprintf(text, sizeof text, "0x%08X", argb);
     return text;
+}
+
+int largestChannelStep(const QImage& one, const QImage& other) {
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            largest =
+                std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    return largest;
 }
 
 bool saveForLooking(const QImage& frame, const std::string& name) {

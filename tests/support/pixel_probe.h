@@ -24,6 +24,9 @@ bool sameColour(std::uint32_t a, std::uint32_t b, int tolerance = 2);
 // How many device pixels inside a logical rectangle have the colour.
 int countColour(const QImage& frame, const QRectF& logical, std::uint32_t argb, int tolerance = 2);
 
+// The largest difference of one channel, alpha included, between two images of one size.
+int largestChannelStep(const QImage& one, const QImage& other);
+
 // "0xAARRGGBB", for failure messages.
 std::string hex(std::uint32_t argb);
 
