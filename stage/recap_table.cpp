@@ -13,8 +13,10 @@ namespace pelora {
 namespace {
 
 // The table's place in the scene. While the recap panel is shown from its picture, the table is
-// painted there and not here; whatever the pointer or the keyboard does to it may change its look,
-// so the picture is told.
+// painted there and not here, and whatever the pointer or the keyboard does to it may change its
+// look, so the picture is told. In its place the panel is painted as itself, and a change that
+// shows repaints it, which the picture notices: a pointer crossing the table at rest does not
+// have the picture painted again at every move.
 class RecapTableProxy final : public QGraphicsProxyWidget {
 public:
     RecapTableProxy(GridSlot& slot, PanelPicture* picture)
@@ -29,7 +31,7 @@ public:
 
 protected:
     bool sceneEvent(QEvent* event) override {
-        if (picture_ != nullptr) {
+        if (picture_ != nullptr && picture_->showing()) {
             picture_->contentChanged();
         }
         return QGraphicsProxyWidget::sceneEvent(event);
