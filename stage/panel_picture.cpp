@@ -148,7 +148,10 @@ void PanelPicture::usePlacement(const Placement& placement, qreal pixelRatio) {
     pictureRatio_ = pixelRatio;
     painted_ = QRegion();
     if (picture_.size() != placement.rect.size()) {
-        picture_ = QImage(placement.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        // Opaque, as it is painted over white: copied onto the window's opaque pixels line by line
+        // as they stand, where a picture with an alpha channel is blended pixel by pixel (at a
+        // TV's scale, twice the cost of a slide's frame).
+        picture_ = QImage(placement.rect.size(), QImage::Format_RGB32);
     }
 }
 
@@ -232,6 +235,32 @@ void PanelPicture::paintPanelAsItself(QPainter& painter, const QTransform& devic
     painter.restore();
 }
 
+// Away from its place the picture stands on the whole device pixel nearest to the panel.
+QRect PanelPicture::pictureOnDevice(const Placement& placement, const QTransform& device) const {
+    const QPoint offset(static_cast<int>(std::lround(device.dx() - placement.homeOrigin.x())),
+                        static_cast<int>(std::lround(device.dy() - placement.homeOrigin.y())));
+    return placement.rect.translated(offset);
+}
+
+QRegion PanelPicture::coveredOnDevice(const QTransform& sceneToDevice) const {
+    if (!showing_ || paintingPicture_ || !panel_.isVisible() || panel_.effectiveOpacity() < 1.0) {
+        return {};
+    }
+    const QTransform device = panel_.sceneTransform() * sceneToDevice;
+    const std::optional<Placement> placement =
+        placementFor(DeviceView{device, QPointF(panel_.positionX(), panel_.positionY())});
+    if (!placement) {
+        return {};
+    }
+    const QRect covered = (pictureOnDevice(*placement, device) &
+                           device.mapRect(panel_.boundingRect()).toAlignedRect())
+                              .adjusted(1, 1, -1, -1);
+    if (covered.isEmpty()) {
+        return {};
+    }
+    return QRegion(covered) - lowerItemsRegion(device, covered);
+}
+
 bool PanelPicture::paint(QPainter& painter, const QStyleOptionGraphicsItem* option) {
     if (paintingPicture_) {
         return false;
@@ -253,9 +282,7 @@ bool PanelPicture::paint(QPainter& painter, const QStyleOptionGraphicsItem* opti
         return false;
     }
     usePlacement(*placement, lastShown_->pixelRatio);
-    const QPoint offset(static_cast<int>(std::lround(device.dx() - placement->homeOrigin.x())),
-                        static_cast<int>(std::lround(device.dy() - placement->homeOrigin.y())));
-    const QRect pictureOnDevice = placement->rect.translated(offset);
+    const QRect pictureOnDevice = this->pictureOnDevice(*placement, device);
     const QRectF exposed = option != nullptr ? option->exposedRect : panel_.boundingRect();
     QRect onDevice = device.mapRect(exposed).toAlignedRect() & pictureOnDevice;
     if (painter.hasClipping()) {

@@ -57,6 +57,11 @@ public:
     void contentChanged();
     // The panel's own paint; true when the picture showed it and nothing more is to be painted.
     bool paint(QPainter& painter, const QStyleOptionGraphicsItem* option);
+    // The device pixels the panel's next paint will cover with the picture's opaque pixels, as
+    // the scene is shown on the device (`sceneToDevice`): the view need not fill them white
+    // first. A pixel to spare at each edge, where the panel's place on the device and its
+    // picture's whole pixels may part.
+    QRegion coveredOnDevice(const QTransform& sceneToDevice) const;
     // The window's repaint ended: a panel that came home on the picture is painted as itself from
     // now on (the screen already holds the same pixels).
     void passEnded();
@@ -92,6 +97,7 @@ private:
     std::optional<Placement> placementFor(const DeviceView& view) const;
     std::optional<Placement> homePlacement(const QTransform& sceneToDevice) const;
     bool samePlacement(const Placement& placement) const;
+    QRect pictureOnDevice(const Placement& placement, const QTransform& device) const;
     void usePlacement(const Placement& placement, qreal pixelRatio);
     bool contentsInside() const;
     QRegion withWholeWidgets(const QRegion& missing) const;

@@ -98,6 +98,11 @@ bool ShowScene::repaintEnded() {
            (boardPicture_->wantsPreparing(*shown) || panelPicture_->wantsPreparing(*shown));
 }
 
+QRegion ShowScene::picturesCovering(const QTransform& sceneToDevice) const {
+    return boardPicture_->coveredOnDevice(sceneToDevice) |
+           panelPicture_->coveredOnDevice(sceneToDevice);
+}
+
 void ShowScene::preparePictures() {
     const std::optional<SceneOnDevice> shown = boardPicture_->lastShown();
     if (animating() || !shown) {

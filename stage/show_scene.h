@@ -71,6 +71,8 @@ public:
     // After each repaint of the window: panels that came home are painted as themselves again.
     // Returns whether a picture is worth preparing now, with nothing moving on the scene.
     bool repaintEnded();
+    // The device pixels that the sliding panels' next paints cover with their pictures.
+    QRegion picturesCovering(const QTransform& sceneToDevice) const;
     // Paints ahead what the pictures of the panels in their places lack, as the scene was last
     // shown: the board's after a draw's spin, the recap panel's with its table, hidden or not.
     void preparePictures();

@@ -1,6 +1,6 @@
 #include "show_view.h"
 
-#include <QPalette>
+#include <QPainter>
 #include <QPointer>
 
 #include "assets/facts/show_facts.h"
@@ -20,19 +20,34 @@ ShowView::ShowView(ShowScene& scene, QWidget* parent)
     setRenderHints(sceneRenderHints);
     setSceneRect(0.0, 0.0, clientWidth, clientHeight);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The white under the scene is the viewport's own fill, which the repaint manager lays on
-    // every repainted pixel before the view paints: the view has no background brush of its own,
-    // which would fill the same pixels white a second time (at a TV's scale that second fill of
-    // every repaint cost as much as a tile).
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Base, argbColor(colour::white));
-    viewport()->setPalette(palette);
+    // The white under the scene is filled by the view itself (drawBackground), not by the
+    // viewport's palette before each repaint: a sliding panel copies its opaque picture over half
+    // the window in every frame of its slide, and at a TV's scale filling those pixels white
+    // first cost as much again as the copy. Every pixel of the viewport is painted by the view.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(clientWidth, clientHeight);
 }
 
 void ShowView::fitTo(QSize size, QSizeF scale) {
     setFixedSize(size);
     setTransform(QTransform::fromScale(scale.width(), scale.height()));
+}
+
+// White wherever the repaint reaches (the painter's clip), but where a sliding panel's picture will
+// cover it. Filled in device pixels, as the repaint's own region is.
+void ShowView::drawBackground(QPainter* painter, const QRectF& /*exposed*/) {
+    const QTransform sceneToDevice = painter->deviceTransform();
+    const QTransform viewportToDevice = painter->worldTransform().inverted() * sceneToDevice;
+    const QRegion white =
+        QRegion(viewportToDevice.mapRect(QRectF(viewport()->rect())).toAlignedRect()) -
+        scene_.picturesCovering(sceneToDevice);
+    painter->save();
+    painter->setWorldTransform(viewportToDevice.inverted());
+    for (const QRect& part : white) {
+        painter->fillRect(part, argbColor(colour::white));
+    }
+    painter->restore();
 }
 
 // The pictures of the sliding panels are painted ahead once the scene is still, after the repaint

@@ -180,6 +180,28 @@ TEST_P(PanelPictureTest, SlidingInThePictureIsPaintedAsTheBoardComesIntoView) {
     EXPECT_FALSE(scene.boardPicture().showing());
 }
 
+// The view fills the window's white itself, and leaves out what a sliding panel's picture covers:
+// every frame of a slide still sets every pixel of the window, the same over whatever the window
+// held before as over white.
+TEST_P(PanelPictureTest, SlidingTheViewSetsEveryPixelOfTheWindow) {
+    const testing::StillPlatform platform;
+    ShowView view(scene);
+    const QColor never(255, 0, 255);
+    const auto viewOver = [&](const QColor& under) {
+        QImage image = renderView(view, scale());
+        image.fill(under);
+        QPainter painter(&image);
+        view.viewport()->render(&painter);
+        return image;
+    };
+    static_cast<void>(viewOver(Qt::white));
+    for (const float step : {0.3F, 1.0F, 17.55F, 160.0F, 411.25F}) {
+        board().setPositionX(p1 + step);
+        ASSERT_TRUE(scene.boardPicture().showing()) << "step " << step;
+        EXPECT_EQ(differingPixels(viewOver(Qt::white), viewOver(never)), 0) << "step " << step;
+    }
+}
+
 std::string scaleName(const ::testing::TestParamInfo<double>& scaleInfo) {
     return "Scale" + std::to_string(std::lround(scaleInfo.param * 100.0));
 }
