@@ -1,10 +1,13 @@
 #include "label_node.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLine>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "stage/argb.h"
 #include "stage/fonts.h"
@@ -22,9 +25,26 @@ LabelNode::LabelNode(std::string name, QGraphicsItem* parent)
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
+// A label whose text changes once a second (the countdown) repaints the glyphs that changed, not
+// its whole box: at a TV's scale the box's repaint, the text drawn again from outlines, was most
+// of what the show did at rest.
 void LabelNode::setText(std::string_view utf8) {
-    text_ = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    layout_.reset();
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (text == text_) {
+        return;
+    }
+    text_ = std::move(text);
+    std::unique_ptr<Layout> before = std::move(layout_);
+    if (before) {
+        layout_ = layOut(before->lines.font());
+        layout_->device = before->device;
+        layout_->logicalDpiY = before->logicalDpiY;
+        layout_->devicePixelRatio = before->devicePixelRatio;
+        if (const std::optional<QRectF> changed = changedGlyphs(*before, *layout_)) {
+            lookChanged(*changed);
+            return;
+        }
+    }
     lookChanged();
 }
 
@@ -54,12 +74,17 @@ const LabelNode::Layout& LabelNode::layoutFor(const QPaintDevice* device) {
         layout_->devicePixelRatio == ratio) {
         return *layout_;
     }
+    const QFont font = device != nullptr ? QFont(font_, device) : font_;
+    layout_ = layOut(font);
+    layout_->device = device;
+    layout_->logicalDpiY = dpi;
+    layout_->devicePixelRatio = ratio;
+    return *layout_;
+}
+
+std::unique_ptr<LabelNode::Layout> LabelNode::layOut(const QFont& font) const {
     const QSizeF box = boxRect().size();
     auto layout = std::make_unique<Layout>();
-    layout->device = device;
-    layout->logicalDpiY = dpi;
-    layout->devicePixelRatio = ratio;
-    const QFont font = device != nullptr ? QFont(font_, device) : font_;
     // Lines are laid out from the left; paint centres each one in the box.
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WordWrap);
@@ -84,8 +109,73 @@ const LabelNode::Layout& LabelNode::layoutFor(const QPaintDevice* device) {
     }
     lines.endLayout();
     layout->height = height;
-    layout_ = std::move(layout);
-    return *layout_;
+    return layout;
+}
+
+qreal LabelNode::lineLeft(const QTextLine& line) const {
+    return alignment_ == TextAlignment::Centre
+               ? (boxRect().width() - line.horizontalAdvance()) / 2.0
+               : 0.0;
+}
+
+namespace {
+
+// A glyph as the label draws it: which, from which font, where, in the box's coordinates.
+struct PlacedGlyph {
+    quint32 index = 0;
+    QPointF position;
+    QRawFont font;
+    bool operator==(const PlacedGlyph& other) const {
+        return index == other.index && position == other.position && font == other.font;
+    }
+};
+
+std::vector<PlacedGlyph> placedGlyphs(const QTextLayout& lines, QPointF origin) {
+    std::vector<PlacedGlyph> placed;
+    for (const QGlyphRun& run : lines.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            placed.push_back({indexes[i], origin + positions[i], run.rawFont()});
+        }
+    }
+    return placed;
+}
+
+}  // namespace
+
+std::optional<QRectF> LabelNode::changedGlyphs(const Layout& before, const Layout& after) const {
+    if (before.lines.lineCount() != 1 || after.lines.lineCount() != 1 ||
+        before.height != after.height || before.widest > boxRect().width() ||
+        after.widest > boxRect().width()) {
+        return std::nullopt;
+    }
+    const qreal top = (boxRect().height() - after.height) / 2.0;
+    const std::vector<PlacedGlyph> old =
+        placedGlyphs(before.lines, QPointF(lineLeft(before.lines.lineAt(0)), top));
+    const std::vector<PlacedGlyph> now =
+        placedGlyphs(after.lines, QPointF(lineLeft(after.lines.lineAt(0)), top));
+    std::size_t first = 0;
+    while (first < old.size() && first < now.size() && old[first] == now[first]) {
+        ++first;
+    }
+    std::size_t last = 0;  // glyphs alike at the end
+    while (last < old.size() - first && last < now.size() - first &&
+           old[old.size() - 1 - last] == now[now.size() - 1 - last]) {
+        ++last;
+    }
+    QRectF ink;
+    const auto addInk = [&ink](const std::vector<PlacedGlyph>& glyphs, std::size_t from,
+                               std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            ink |= glyphs[i].font.boundingRect(glyphs[i].index).translated(glyphs[i].position);
+        }
+    };
+    addInk(old, first, old.size() - last);
+    addInk(now, first, now.size() - last);
+    // A logical pixel to spare on each side for the glyphs' smoothed edges, as rasterised on the
+    // device; the whole height of the box.
+    return QRectF(ink.left() - 1.0, 0.0, ink.width() + 2.0, boxRect().height()) & boxRect();
 }
 
 void LabelNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "stage/node.h"
@@ -54,6 +55,12 @@ private:
         qreal devicePixelRatio = 0.0;
     };
     const Layout& layoutFor(const QPaintDevice* device);
+    std::unique_ptr<Layout> layOut(const QFont& font) const;
+    // Where a line's glyphs start, from the box's left.
+    qreal lineLeft(const QTextLine& line) const;
+    // What a new text changes of the old one on the screen: the glyphs that differ, both layouts
+    // of one line on the same device; nothing when it cannot tell.
+    std::optional<QRectF> changedGlyphs(const Layout& before, const Layout& after) const;
     void sizeChanged() override { layout_.reset(); }
 
     QString text_;

@@ -126,6 +126,11 @@ void Node::lookChanged() {
     tellPicture();
 }
 
+void Node::lookChanged(const QRectF& changed) {
+    update(changed);
+    tellPicture();
+}
+
 void Node::tellPicture() {
     if (picture_ != nullptr) {
         picture_->contentChanged();

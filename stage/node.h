@@ -65,6 +65,8 @@ protected:
     bool paintedFromPicture(QPainter& painter, const QStyleOptionGraphicsItem* option);
     // Repaints the node after a change of its look, and tells the picture that shows it.
     void lookChanged();
+    // The same for a change that shows within `changed` alone (the node's coordinates).
+    void lookChanged(const QRectF& changed);
     // Tells the picture that shows the node that its look changed (Qt repaints it by itself).
     void tellPicture();
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;

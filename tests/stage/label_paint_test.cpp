@@ -3,16 +3,23 @@
 // position, and after any change to its text, font, box or alignment.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
 #include <ostream>
 #include <string>
 
+#include "assets/facts/show_facts.h"
 #include "stage/argb.h"
 #include "stage/fonts.h"
 #include "stage/label_node.h"
 #include "stage/scene_render.h"
+#include "stage/show_scene.h"
+#include "stage/show_view.h"
+#include "still_platform.h"
 
 namespace pelora {
 namespace {
@@ -162,6 +169,95 @@ TEST(LabelPaint, FollowsEveryChangeAfterAPaint) {
         shape(label, row);
         EXPECT_EQ(paintedByTheLabel(label, row), paintedByDrawText(row)) << "change " << step;
         ++step;
+    }
+}
+
+// The bounding box of the pixels that differ.
+QRect differingArea(const QImage& before, const QImage& after) {
+    QRect pixels;
+    for (int y = 0; y < before.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        for (int x = 0; x < before.width(); ++x) {
+            if (a[x] != b[x]) {
+                pixels |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return pixels;
+}
+
+// Records the regions the window repaints.
+class RepaintRecorder final : public QObject {
+public:
+    explicit RepaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion repainted;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            repainted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+struct FooterChange {
+    const char* before;
+    const char* after;
+    qreal widestRepaint;  // in the scene's pixels; the footer's box is 785 wide, 791 with its edges
+};
+
+// The footer's countdown, as the rest changes it each second: the window's repaint reaches every
+// pixel that changes, on the yellow ball beneath the box's left end too, and no more than the
+// glyphs that changed where the rest of the line stands still. At scale 1, and shown on a 4K
+// screen of its own.
+TEST(LabelPaint, ANewTextRepaintsTheGlyphsThatChange) {
+    const FooterChange changes[] = {
+        {"Prochain tirage N°2 dans 04'50", "Prochain tirage N°2 dans 04'49", 40.0},
+        {"Prochain tirage N°2 dans 04'00", "Prochain tirage N°2 dans 03'59", 60.0},
+        {"Prochain tirage N°9 dans 00'01", "Prochain tirage N°10 dans 00'00", 785.0},
+        {"Prochain tirage N°2 dans 00'01", "", 785.0},
+        {"", "Tirage N°1 terminé", 791.0},
+    };
+    const testing::StillPlatform platform;
+    for (const qreal scale : {1.0, 2160.0 / 684.0}) {
+        for (const FooterChange& change : changes) {
+            SCOPED_TRACE(std::string(change.before) + " -> " + change.after + " at scale " +
+                         std::to_string(scale));
+            ShowScene scene;
+            scene.Label4().setText(change.before);
+            const QImage before = renderScene(scene, scale);
+            ShowView view(scene);
+            view.fitTo(QSize(static_cast<int>(std::ceil(clientWidth * scale)),
+                             static_cast<int>(std::ceil(clientHeight * scale))),
+                       QSizeF(scale, scale));
+            view.setInteractive(false);  // no pointer over the scene, no hover repaints
+            view.show();
+            RepaintRecorder recorder(*view.viewport());
+            // Shown, exposed, painted, until the window has nothing more to repaint.
+            for (int pass = 0; pass < 20; ++pass) {
+                recorder.repainted = QRegion();
+                QCoreApplication::processEvents();
+                if (pass > 0 && recorder.repainted.isEmpty()) {
+                    break;
+                }
+            }
+            // The window's first paint leaves the scene's items marked for a repaint, which the
+            // next change of any item brings out: brought out here, on the ">>" button.
+            scene.Rectangle9().update();
+            QCoreApplication::processEvents();
+            recorder.repainted = QRegion();
+            scene.Label4().setText(change.after);
+            QCoreApplication::processEvents();
+            const QRegion repainted = recorder.repainted;
+            const QRect differing = differingArea(before, renderScene(scene, scale));
+            EXPECT_FALSE(differing.isEmpty());
+            EXPECT_TRUE(repainted.contains(differing))
+                << "changed " << differing.x() << "," << differing.y() << " " << differing.width()
+                << "x" << differing.height();
+            EXPECT_LE(repainted.boundingRect().width(), change.widestRepaint * scale);
+        }
     }
 }
 
