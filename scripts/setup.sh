@@ -4,7 +4,9 @@
 #   setup.sh show    what building and running the show need; builds the program (build/show)
 #   setup.sh tests   that and the test tools; builds everything with the tests (build/release),
 #                    then the arm64 cross build (build/arm64), whose checks the tests run too
-#   setup.sh <show|tests> --packages-only   installs and builds nothing (CI's checks that need
+#   setup.sh bench   that and the measuring tools of bench/ that the tests do without (valgrind);
+#                    builds as tests does
+#   setup.sh <show|tests|bench> --packages-only   installs and builds nothing (CI's checks that need
 #                    no build run before the build)
 # Quick and harmless when everything is already there.
 set -euo pipefail
@@ -101,11 +103,19 @@ arm64_packages=(
     libgtest-dev:arm64 libgmock-dev:arm64   # its unit and stage tests
     "$qemu_package"                      # running them, and the show, under emulation
 )
+bench_packages=(
+    valgrind                             # instructions counted by callgrind
+                                         # (bench/measure_instructions.sh)
+)
 case $mode in
 show) packages=("${show_packages[@]}") preset=show ;;
 tests) packages=("${show_packages[@]}" "${test_packages[@]}" "${arm64_packages[@]}") preset=release ;;
+bench)
+    packages=("${show_packages[@]}" "${test_packages[@]}" "${arm64_packages[@]}" "${bench_packages[@]}")
+    mode=tests preset=release
+    ;;
 *)
-    echo "usage: $0 show|tests" >&2
+    echo "usage: $0 show|tests|bench" >&2
     exit 2
     ;;
 esac
