@@ -106,6 +106,8 @@ arm64_packages=(
 bench_packages=(
     valgrind                             # instructions counted by callgrind
                                          # (bench/measure_instructions.sh)
+    libxcb-damage0-dev                   # a window's repaints seen from the X server
+                                         # (bench/measure_repaints.sh)
 )
 case $mode in
 show) packages=("${show_packages[@]}") preset=show ;;
