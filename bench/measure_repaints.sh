@@ -18,8 +18,7 @@ cmake --build "$build" --target damage_rate >/dev/null || {
 }
 source "$here/x_session.sh"
 x_session_start "$screen" bare
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(mktemp -d)   # removed at the end: the X session's own trap stops its server on exit
 
 "$build/app/pelora" --fill-screen >"$work/show.log" 2>&1 &
 show=$!
@@ -67,3 +66,4 @@ awk -v s="$screen" '
                 k, at, count[k], span, rate, gap[k])
         }
     }' "$work/rects"
+rm -rf "$work"
