@@ -5,13 +5,17 @@
 //   startup_probe [--runs N] [--settle-ms M]   runs both kinds N times, alternating, and reports
 //                                              the medians and the ratios show / bare
 //   startup_probe show|bare [--settle-ms M]    one run, reporting on one line (used by the above)
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -25,6 +29,20 @@
 
 namespace pelora::bench {
 namespace {
+
+// A frame is on the screen once the display server holds it: an X server takes the window's
+// pixels after the program has handed them over, and any question the program asks it meanwhile
+// (the show reads its frame back after its first paint) waits for that. Both kinds wait for it
+// here alike before their frame is timed, the bare window too; without a display server there is
+// nothing to wait for.
+void waitForDisplayServer() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return;
+    }
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 // Watches every event of the application for the first paint of one widget. Once that paint
 // and the flush that follows it are over, it notes the time and the memory, lets the program run
@@ -63,6 +81,7 @@ private:
     }
 
     void framePainted() {
+        waitForDisplayServer();
         const std::int64_t frameNs = monotonicNanoseconds();
         const long frameKib = residentKibibytes();
         QTimer::singleShot(settleMs_, this, [this, frameNs, frameKib] {
