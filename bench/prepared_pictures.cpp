@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <vector>
 
 #include "assets/assets.h"
 #include "assets/facts/show_facts.h"
